@@ -1,0 +1,48 @@
+# The two README commands: `make run` and `make test`. Everything else is a helper of those.
+SHELL := /bin/bash
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: deps deps-system deps-node build native ui sim test test-native test-ui test-sim test-e2e run bench format clean
+
+# Debian packages the build and the tests need; installed only when something is missing.
+APT_PACKAGES := cmake g++ make pkg-config git nodejs npm qt6-base-dev qt6-webengine-dev \
+  qt6-webchannel-dev nlohmann-json3-dev libsodium-dev libbrotli-dev brotli libgtest-dev \
+  libgmock-dev libbenchmark-dev xvfb xauth minisign
+
+deps-system:
+	@missing=$$(for p in $(APT_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "installing: $$missing"; \
+	  SUDO=$$([ $$(id -u) -eq 0 ] || echo sudo); \
+	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y $$missing; \
+	fi
+
+deps-node:
+	@for d in ui tools/yut-sim tests/e2e; do \
+	  if [ -f $$d/package-lock.json ] && [ ! -d $$d/node_modules -o $$d/package-lock.json -nt $$d/node_modules ]; then \
+	    (cd $$d && npm ci --no-audit --no-fund) || exit 1; \
+	  fi; \
+	done
+
+deps: deps-system deps-node
+
+ui: deps-node
+	cd ui && npm run build
+
+native: deps-system
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+build: deps ui native
+
+test-native: native
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-ui: deps-node
+	cd ui && npm run typecheck && npm run format:check && npm test
+
+test: test-native test-ui
+
+clean:
+	rm -rf $(BUILD) ui/dist
