@@ -1,0 +1,158 @@
+// Installation of the companion program: keeps <data>/app/yut current with the copy shipped in
+// the application's resources, through a staged copy that must report the shipped version before
+// it takes the installed copy's place. A stamp beside the installed copy lets later starts skip the
+// version probes; the outcome is cached in memory until a run shows the copy cannot be started.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "result.h"
+#include "semver.h"
+
+namespace yut {
+
+// The program's file name; every other file name of the installation derives from it.
+inline constexpr std::string_view kCoreFileName = "yut";
+inline constexpr std::string_view kCoreFolder = "app";
+inline constexpr std::string_view kResourcesFolder = "resources";
+inline constexpr std::string_view kStampFileName = "yut.stamp";
+inline constexpr std::chrono::seconds kProbeLimit{10};
+// Buffer size of the byte-for-byte comparison of two copies.
+inline constexpr std::size_t kCompareBuffer = 8192;
+
+// One state of a file on disk.
+struct Fingerprint {
+  std::uint64_t size = 0;
+  std::uint64_t modified = 0; // last-write time, nanoseconds since the Unix epoch
+  bool operator==(const Fingerprint &) const = default;
+};
+
+// The record kept in "yut.stamp".
+struct Stamp {
+  std::optional<Fingerprint> bundled; // the shipped copy when the check ran; none without one
+  Fingerprint installed;
+  std::string version; // any text; not necessarily a version
+  bool operator==(const Stamp &) const = default;
+};
+
+enum class EnsureAction { Kept, Installed };
+
+struct EnsureOutcome {
+  std::filesystem::path path; // the installed program, what runs execute
+  std::string version;
+  EnsureAction action = EnsureAction::Kept;
+  bool operator==(const EnsureOutcome &) const = default;
+};
+
+// {"action": "kept" | "installed", "path": text, "version": text}, the "core.ensure" detail.
+nlohmann::json outcome_json(const EnsureOutcome &outcome);
+
+// A failure of a file operation: the system's text, and whether the path was missing.
+struct FileError {
+  std::string text;
+  bool not_found = false;
+};
+
+// The file operations of an install. The default forwards to the operating system; tests
+// substitute one that fails a chosen step.
+class CoreFiles {
+public:
+  virtual ~CoreFiles() = default;
+  // Error: "create <path>: <system error>".
+  virtual Result<void> make_dir(const std::filesystem::path &dir) const;
+  // Copies `from` over `to` (replacing it) with its permissions. Error: the system's text.
+  virtual Result<void> copy(const std::filesystem::path &from,
+                            const std::filesystem::path &to) const;
+  // Renames, replacing an existing `to`.
+  virtual std::expected<void, FileError> rename(const std::filesystem::path &from,
+                                                const std::filesystem::path &to) const;
+  // Deletes one file; false when it could not be deleted.
+  virtual bool remove(const std::filesystem::path &file) const;
+  // Creates or truncates `file` and writes `bytes`. Error: the system's text.
+  virtual Result<void> write(const std::filesystem::path &file, std::string_view bytes) const;
+};
+
+// The operating system's file operations.
+const CoreFiles &system_core_files();
+
+// The installation state: one per process.
+class Core {
+public:
+  Core(std::filesystem::path home, std::optional<std::filesystem::path> bundled,
+       const CoreFiles &files = system_core_files());
+  Core(const Core &) = delete;
+  Core &operator=(const Core &) = delete;
+
+  const std::filesystem::path &home() const { return home_; }
+  const std::optional<std::filesystem::path> &bundled() const { return bundled_; }
+  // <home>/app/yut and <home>/app/yut.stamp.
+  std::filesystem::path installed_path() const;
+  std::filesystem::path stamp_path() const;
+
+private:
+  friend Result<EnsureOutcome> ensure_core(Core &core);
+  friend void invalidate_core(Core &core, std::string_view reason);
+
+  const std::filesystem::path home_;
+  const std::optional<std::filesystem::path> bundled_;
+  const CoreFiles &files_;
+  std::mutex mutex_; // guards cached_, held through the whole check
+  std::optional<EnsureOutcome> cached_;
+};
+
+// Makes the installed copy current and returns it; the first success is cached and returned by
+// every later call. Holds the lock through the whole check (probes and copy included), so callers
+// wait for a check in progress. Logs "core.ensure" ("ok" or "fail") unless it returns the cache.
+Result<EnsureOutcome> ensure_core(Core &core);
+
+// Forgets the cached outcome and deletes the stamp, so the next check probes both copies.
+// Logs "core.invalidate" with {"reason": reason}.
+void invalidate_core(Core &core, std::string_view reason);
+
+// The shipped copy <resource_dir>/resources/yut when it is a regular file (links followed).
+std::optional<std::filesystem::path> find_bundled_core(const std::filesystem::path &resource_dir);
+
+// ---- Steps, published for tests and the benchmark ----
+
+// Runs `program --version` (10 s, no input) and reads its version; nothing when the path is not a
+// file, the run fails or exits non-zero, or the output holds no version where it must.
+std::optional<Version> probe_version(const std::filesystem::path &program);
+
+// The size and last-write time of a file (links followed); nothing for a folder, an unreadable
+// path, a time before 1970 or one whose nanoseconds do not fit in 64 bits.
+std::optional<Fingerprint> fingerprint_file(const std::filesystem::path &file);
+
+// Whether two files hold the same bytes (compared through kCompareBuffer-byte buffers, stopping at
+// the first difference). Two files whose size cannot be read count as equal.
+bool same_content(const std::filesystem::path &a, const std::filesystem::path &b);
+
+// Deletes every "yut.old-*" entry in `folder`; failures (a copy still running) are ignored.
+void tidy_old_copies(const std::filesystem::path &folder,
+                     const CoreFiles &files = system_core_files());
+
+// Moves the installed copy aside to "yut.old-<pid>", moves `staged` into `target`, then deletes the
+// aside copy when it can. On failure the former copy is back at `target`.
+std::expected<void, FileError> replace_installed(const std::filesystem::path &staged,
+                                                 const std::filesystem::path &target,
+                                                 const CoreFiles &files = system_core_files());
+
+// The aside and staged names for this process: "yut.old-<pid>", ".staged.<pid>.yut".
+std::string aside_name();
+std::string staged_name();
+
+// The stamp's compact JSON text, members in the order bundled, installed, version.
+std::string encode_stamp(const Stamp &stamp);
+// Reads a stamp strictly: one JSON object (members in any order, unknown ones skipped, none twice)
+// or array [bundled, installed, version]; fingerprints alike as {size, modified} or [size,
+// modified], unsigned 64-bit integers. Any error means no stamp.
+Result<Stamp> parse_stamp(std::string_view bytes);
+
+} // namespace yut
