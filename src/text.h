@@ -1,0 +1,26 @@
+// Text from bytes: lossy UTF-8 decoding and cuts of valid UTF-8 by characters.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace yut {
+
+// Decodes bytes as UTF-8 and never fails: every maximal invalid subsequence (a maximal subpart
+// of an ill-formed sequence, as the Unicode Standard recommends) becomes one U+FFFD. Valid
+// input comes back unchanged.
+std::string decode_utf8_lossy(std::string_view bytes);
+
+// The same, appended to `out`.
+void append_utf8_lossy(std::string &out, std::string_view bytes);
+
+// The number of characters (Unicode scalar values) of valid UTF-8 text.
+std::size_t utf8_length(std::string_view text);
+
+// The first `count` characters of valid UTF-8 text (all of it when it is shorter).
+std::string_view utf8_head(std::string_view text, std::size_t count);
+
+// The last `count` characters of valid UTF-8 text (all of it when it is shorter).
+std::string_view utf8_tail(std::string_view text, std::size_t count);
+
+} // namespace yut
