@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/fs.h"
 #include "result.h"
 #include "semver.h"
 
@@ -54,12 +56,6 @@ struct EnsureOutcome {
 
 // {"action": "kept" | "installed", "path": text, "version": text}, the "core.ensure" detail.
 nlohmann::json outcome_json(const EnsureOutcome &outcome);
-
-// A failure of a file operation: the system's text, and whether the path was missing.
-struct FileError {
-  std::string text;
-  bool not_found = false;
-};
 
 // The file operations of an install. The default forwards to the operating system; tests
 // substitute one that fails a chosen step.
@@ -121,6 +117,21 @@ void invalidate_core(Core &core, std::string_view reason);
 std::optional<std::filesystem::path> find_bundled_core(const std::filesystem::path &resource_dir);
 
 // ---- Steps, published for tests and the benchmark ----
+
+// What a probe-based check does and which version it then records.
+struct Decision {
+  EnsureAction action = EnsureAction::Kept;
+  Version version;
+  bool operator==(const Decision &) const = default;
+};
+
+// The keep-or-install rule over the probed versions (none: no copy, or its probe gave nothing).
+// `same_files` is asked only when the versions are equal: equal files keep, different ones
+// install. Fails with "no runnable yut: ..." naming `installed_path` when neither version is known.
+Result<Decision> decide_install(const std::optional<Version> &shipped,
+                                const std::optional<Version> &installed,
+                                const std::filesystem::path &installed_path,
+                                const std::function<bool()> &same_files);
 
 // Runs `program --version` (10 s, no input) and reads its version; nothing when the path is not a
 // file, the run fails or exits non-zero, or the output holds no version where it must.

@@ -1,0 +1,537 @@
+#include "core.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "log.h"
+#include "process.h"
+#include "text.h"
+
+namespace yut {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint64_t kNanosPerSecond = 1'000'000'000;
+
+// A path in a message or log detail; bytes that are not UTF-8 become U+FFFD.
+std::string path_text(const fs::path &path) { return decode_utf8_lossy(path.native()); }
+
+std::string aside_prefix() { return std::string(kCoreFileName) + ".old-"; }
+
+// ---- Strict stamp reading ----
+
+// Builds the stamp's JSON value two levels deep (the record and its fingerprints); anything deeper
+// is only skipped over. A key given twice in the record or in one of its fingerprints aborts.
+class StampReader final : public nlohmann::json_sax<nlohmann::json> {
+public:
+  nlohmann::json root;
+
+  bool null() override { return place(nullptr); }
+  bool boolean(bool value) override { return place(value); }
+  bool number_integer(number_integer_t value) override { return place(value); }
+  bool number_unsigned(number_unsigned_t value) override { return place(value); }
+  bool number_float(number_float_t value, const string_t &) override { return place(value); }
+  bool string(string_t &value) override { return place(std::move(value)); }
+  bool binary(binary_t &) override { return false; }
+
+  bool start_object(std::size_t) override { return open(nlohmann::json::object()); }
+  bool start_array(std::size_t) override { return open(nlohmann::json::array()); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+
+  bool key(string_t &key) override {
+    if (skipping_ > 0) {
+      return true;
+    }
+    Frame &frame = frames_.back();
+    if (frame.checked && !frame.seen.insert(key).second) {
+      return false;
+    }
+    frame.key = std::move(key);
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override {
+    return false;
+  }
+
+private:
+  struct Frame {
+    nlohmann::json *value;
+    bool checked; // the record or one of its fingerprints: repeated keys are an error
+    std::string key;
+    std::set<std::string> seen;
+  };
+
+  // Where the next value goes; the record itself when no container is open.
+  nlohmann::json *slot() {
+    if (frames_.empty()) {
+      return &root;
+    }
+    Frame &frame = frames_.back();
+    if (frame.value->is_object()) {
+      return &(*frame.value)[frame.key];
+    }
+    frame.value->push_back(nullptr);
+    return &frame.value->back();
+  }
+
+  bool place(nlohmann::json value) {
+    if (skipping_ == 0) {
+      *slot() = std::move(value);
+    }
+    return true;
+  }
+
+  bool open(nlohmann::json empty) {
+    if (skipping_ > 0 || frames_.size() >= 2) {
+      // Only a type check looks at a container this deep; its content is skipped.
+      if (skipping_++ == 0) {
+        *slot() = std::move(empty);
+      }
+      return true;
+    }
+    bool checked = frames_.empty();
+    if (frames_.size() == 1) {
+      const Frame &record = frames_.front();
+      checked = record.value->is_object() ? (record.key == "bundled" || record.key == "installed")
+                                          : record.value->size() < 2;
+    }
+    nlohmann::json *value = slot();
+    *value = std::move(empty);
+    frames_.push_back(Frame{value, checked, {}, {}});
+    return true;
+  }
+
+  bool close() {
+    if (skipping_ > 0) {
+      --skipping_;
+    } else {
+      frames_.pop_back();
+    }
+    return true;
+  }
+
+  std::vector<Frame> frames_;
+  std::size_t skipping_ = 0;
+};
+
+const nlohmann::json *member(const nlohmann::json &object, const char *name) {
+  const auto found = object.find(name);
+  return found == object.end() ? nullptr : &*found;
+}
+
+Result<std::uint64_t> read_count(const nlohmann::json *value) {
+  if (value == nullptr || !value->is_number_unsigned()) {
+    return fail("expected an unsigned integer");
+  }
+  return value->get<std::uint64_t>();
+}
+
+Result<Fingerprint> read_fingerprint(const nlohmann::json &value) {
+  const nlohmann::json *size = nullptr;
+  const nlohmann::json *modified = nullptr;
+  if (value.is_object()) {
+    size = member(value, "size");
+    modified = member(value, "modified");
+  } else if (value.is_array() && value.size() == 2) {
+    size = &value[0];
+    modified = &value[1];
+  } else {
+    return fail("a fingerprint is an object or an array of two");
+  }
+  auto bytes = read_count(size);
+  auto nanos = read_count(modified);
+  if (!bytes || !nanos) {
+    return fail("a fingerprint needs size and modified");
+  }
+  return Fingerprint{*bytes, *nanos};
+}
+
+// ---- The check ----
+
+std::optional<Stamp> read_stamp(const fs::path &file) {
+  auto bytes = read_whole_file(file);
+  if (!bytes) {
+    return std::nullopt;
+  }
+  auto stamp = parse_stamp(*bytes);
+  if (!stamp) {
+    return std::nullopt;
+  }
+  return std::move(*stamp);
+}
+
+// Copies the shipped copy beside the target, proves it reports `want`, and moves it into place.
+// Every failure after the copy began deletes the staged file.
+Result<void> install(const CoreFiles &files, const fs::path &shipped, const fs::path &target,
+                     const Version &want) {
+  if (!target.has_parent_path()) {
+    return fail("stable path has no parent");
+  }
+  const fs::path folder = target.parent_path();
+  if (auto made = files.make_dir(folder); !made) {
+    return made;
+  }
+  tidy_old_copies(folder, files);
+  const fs::path staged = folder / staged_name();
+  const auto abandon = [&](std::string error) {
+    files.remove(staged);
+    return fail(std::move(error));
+  };
+  if (auto copied = files.copy(shipped, staged); !copied) {
+    return abandon("copy to " + path_text(staged) + ": " + copied.error());
+  }
+  const auto got = probe_version(staged);
+  if (!got || !(*got == want)) {
+    return abandon("staged copy does not run as " + to_string(want) + " (got " +
+                   (got ? to_string(*got) : std::string("nothing")) + ")");
+  }
+  if (auto replaced = replace_installed(staged, target, files); !replaced) {
+    return abandon("replace " + path_text(target) + ": " + replaced.error().text);
+  }
+  return {};
+}
+
+// Records the decision so the next start can skip the probes. Not writing it costs only probes.
+void write_stamp(const CoreFiles &files, const fs::path &stamp_file,
+                 const std::optional<Fingerprint> &bundled, const fs::path &installed,
+                 std::string version) {
+  const auto print = fingerprint_file(installed);
+  if (!print) {
+    return;
+  }
+  const Stamp stamp{bundled, *print, std::move(version)};
+  if (auto written = files.write(stamp_file, encode_stamp(stamp)); !written) {
+    log_fail("core.stamp", "write " + path_text(stamp_file) + ": " + written.error());
+  }
+}
+
+Result<EnsureOutcome> check(const Core &core, const CoreFiles &files) {
+  const auto bundled_print =
+      core.bundled() ? fingerprint_file(*core.bundled()) : std::optional<Fingerprint>{};
+  const fs::path installed = core.installed_path();
+  const fs::path stamp_file = core.stamp_path();
+  const auto stamp = read_stamp(stamp_file);
+  const auto installed_print = fingerprint_file(installed);
+
+  if (stamp && installed_print && *installed_print == stamp->installed &&
+      stamp->bundled == bundled_print) {
+    return EnsureOutcome{installed, stamp->version, EnsureAction::Kept};
+  }
+
+  const auto shipped = core.bundled() ? probe_version(*core.bundled()) : std::nullopt;
+  const auto current = probe_version(installed);
+  auto decision = decide_install(shipped, current, installed,
+                                 [&] { return same_content(*core.bundled(), installed); });
+  if (!decision) {
+    return fail(decision.error());
+  }
+  if (decision->action == EnsureAction::Installed) {
+    if (!core.bundled()) {
+      return fail("install decided without a bundled yut");
+    }
+    if (auto done = install(files, *core.bundled(), installed, decision->version); !done) {
+      return fail(done.error());
+    }
+  }
+  std::string version = to_string(decision->version);
+  write_stamp(files, stamp_file, bundled_print, installed, version);
+  return EnsureOutcome{installed, std::move(version), decision->action};
+}
+
+} // namespace
+
+// ---- File operations ----
+
+Result<void> CoreFiles::make_dir(const fs::path &dir) const { return ensure_dir(dir); }
+
+Result<void> CoreFiles::copy(const fs::path &from, const fs::path &to) const {
+  return copy_file_replacing(from, to);
+}
+
+std::expected<void, FileError> CoreFiles::rename(const fs::path &from, const fs::path &to) const {
+  return rename_replacing(from, to);
+}
+
+bool CoreFiles::remove(const fs::path &file) const { return remove_file(file).has_value(); }
+
+Result<void> CoreFiles::write(const fs::path &file, std::string_view bytes) const {
+  return write_whole_file(file, bytes);
+}
+
+const CoreFiles &system_core_files() {
+  static const CoreFiles files;
+  return files;
+}
+
+// ---- Core ----
+
+Core::Core(fs::path home, std::optional<fs::path> bundled, const CoreFiles &files)
+    : home_(std::move(home)), bundled_(std::move(bundled)), files_(files) {}
+
+fs::path Core::installed_path() const { return home_ / kCoreFolder / kCoreFileName; }
+
+fs::path Core::stamp_path() const { return home_ / kCoreFolder / kStampFileName; }
+
+nlohmann::json outcome_json(const EnsureOutcome &outcome) {
+  return {{"action", outcome.action == EnsureAction::Installed ? "installed" : "kept"},
+          {"path", path_text(outcome.path)},
+          {"version", outcome.version}};
+}
+
+Result<EnsureOutcome> ensure_core(Core &core) {
+  const std::lock_guard lock(core.mutex_);
+  if (core.cached_) {
+    return *core.cached_;
+  }
+  Result<EnsureOutcome> outcome = fail("installation check failed");
+  try {
+    outcome = check(core, core.files_);
+  } catch (const std::exception &error) {
+    outcome = fail(std::string("installation check failed: ") + error.what());
+  } catch (...) {
+    // Keep the failure a value; the lock is released by the guard either way.
+  }
+  if (outcome) {
+    log_shell("core.ensure", "ok", outcome_json(*outcome));
+    core.cached_ = *outcome;
+  } else {
+    log_shell("core.ensure", "fail",
+              {{"bundled", core.bundled_ ? nlohmann::json(path_text(*core.bundled_)) : nullptr},
+               {"error", outcome.error()},
+               {"home", path_text(core.home_)}});
+  }
+  return outcome;
+}
+
+void invalidate_core(Core &core, std::string_view reason) {
+  {
+    const std::lock_guard lock(core.mutex_);
+    core.cached_.reset();
+  }
+  core.files_.remove(core.stamp_path());
+  log_shell("core.invalidate", "ok", {{"reason", reason}});
+}
+
+std::optional<fs::path> find_bundled_core(const fs::path &resource_dir) {
+  fs::path candidate = resource_dir / kResourcesFolder / kCoreFileName;
+  const auto stat = stat_path(candidate);
+  if (!stat || !stat->is_regular) {
+    return std::nullopt;
+  }
+  return candidate;
+}
+
+// ---- Steps ----
+
+Result<Decision> decide_install(const std::optional<Version> &shipped,
+                                const std::optional<Version> &installed,
+                                const fs::path &installed_path,
+                                const std::function<bool()> &same_files) {
+  if (!shipped && !installed) {
+    return fail("no runnable yut: the app bundles none (expected in a development run; prepare "
+                "the bundled yut first) and " +
+                path_text(installed_path) + " is missing or broken");
+  }
+  if (!shipped) {
+    return Decision{EnsureAction::Kept, *installed};
+  }
+  if (!installed || *shipped > *installed) {
+    return Decision{EnsureAction::Installed, *shipped};
+  }
+  if (*shipped < *installed) {
+    return Decision{EnsureAction::Kept, *installed};
+  }
+  return Decision{same_files() ? EnsureAction::Kept : EnsureAction::Installed, *shipped};
+}
+
+std::optional<Version> probe_version(const fs::path &program) {
+  const auto stat = stat_path(program);
+  if (!stat || stat->is_dir) {
+    return std::nullopt;
+  }
+  const auto run =
+      run_process_probe(program, {"--version"}, {}, std::nullopt,
+                        std::chrono::milliseconds(kProbeLimit), [](std::string_view) {});
+  if (!run || run->code != 0) {
+    return std::nullopt;
+  }
+  return version_from_output(run->stdout_text);
+}
+
+std::optional<Fingerprint> fingerprint_file(const fs::path &file) {
+  const auto stat = stat_path(file);
+  if (!stat || stat->is_dir || stat->modified_seconds < 0) {
+    return std::nullopt;
+  }
+  const auto seconds = static_cast<std::uint64_t>(stat->modified_seconds);
+  if (seconds > (UINT64_MAX - stat->modified_nanos) / kNanosPerSecond) {
+    return std::nullopt;
+  }
+  return Fingerprint{stat->size, seconds * kNanosPerSecond + stat->modified_nanos};
+}
+
+bool same_content(const fs::path &a, const fs::path &b) {
+  const auto size_of = [](const fs::path &file) -> std::optional<std::uint64_t> {
+    const auto stat = stat_path(file);
+    return stat ? std::optional(stat->size) : std::nullopt;
+  };
+  if (size_of(a) != size_of(b)) {
+    return false;
+  }
+  auto file_a = ReadFile::open(a);
+  auto file_b = ReadFile::open(b);
+  if (!file_a || !file_b) {
+    return false;
+  }
+  // A buffer and the unread part of it.
+  struct Window {
+    std::array<char, kCompareBuffer> bytes;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    bool refill(ReadFile &file) {
+      if (start < end) {
+        return true;
+      }
+      auto got = file.read(bytes.data(), bytes.size());
+      start = 0;
+      end = got ? *got : 0;
+      return got.has_value();
+    }
+    std::size_t held() const { return end - start; }
+  };
+  auto windows = std::make_unique<std::array<Window, 2>>();
+  auto &[left, right] = *windows;
+  while (true) {
+    if (!left.refill(*file_a) || !right.refill(*file_b)) {
+      return false;
+    }
+    if (left.held() == 0 || right.held() == 0) {
+      return left.held() == 0 && right.held() == 0;
+    }
+    const std::size_t n = std::min(left.held(), right.held());
+    if (std::memcmp(left.bytes.data() + left.start, right.bytes.data() + right.start, n) != 0) {
+      return false;
+    }
+    left.start += n;
+    right.start += n;
+  }
+}
+
+void tidy_old_copies(const fs::path &folder, const CoreFiles &files) {
+  const auto names = list_folder(folder);
+  if (!names) {
+    return;
+  }
+  const std::string prefix = aside_prefix();
+  for (const auto &name : *names) {
+    if (decode_utf8_lossy(name).starts_with(prefix)) {
+      files.remove(folder / name);
+    }
+  }
+}
+
+std::expected<void, FileError> replace_installed(const fs::path &staged, const fs::path &target,
+                                                 const CoreFiles &files) {
+  const fs::path aside = target.parent_path() / aside_name();
+  bool moved = false;
+  if (auto set_aside = files.rename(target, aside); set_aside) {
+    moved = true;
+  } else if (!set_aside.error().not_found) {
+    return std::unexpected(set_aside.error());
+  }
+  if (auto placed = files.rename(staged, target); !placed) {
+    if (moved) {
+      files.rename(aside, target);
+    }
+    return std::unexpected(placed.error());
+  }
+  if (moved) {
+    // A copy another run is still executing may refuse; the next install's tidy step retries.
+    files.remove(aside);
+  }
+  return {};
+}
+
+std::string aside_name() { return aside_prefix() + std::to_string(current_process_id()); }
+
+std::string staged_name() {
+  return ".staged." + std::to_string(current_process_id()) + "." + std::string(kCoreFileName);
+}
+
+// ---- Stamp text ----
+
+std::string encode_stamp(const Stamp &stamp) {
+  const auto fingerprint = [](const Fingerprint &print) {
+    nlohmann::ordered_json object;
+    object["size"] = print.size;
+    object["modified"] = print.modified;
+    return object;
+  };
+  nlohmann::ordered_json record;
+  record["bundled"] = stamp.bundled ? fingerprint(*stamp.bundled) : nlohmann::ordered_json();
+  record["installed"] = fingerprint(stamp.installed);
+  record["version"] = stamp.version;
+  return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+Result<Stamp> parse_stamp(std::string_view bytes) {
+  // The parser would skip a byte-order mark; the stamp format has none.
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    return fail("stamp starts with a byte-order mark");
+  }
+  StampReader reader;
+  bool parsed = false;
+  try {
+    parsed = nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &reader);
+  } catch (const std::exception &) {
+    parsed = false;
+  }
+  if (!parsed) {
+    return fail("stamp is not strict JSON");
+  }
+  const nlohmann::json &root = reader.root;
+  const nlohmann::json *bundled = nullptr;
+  const nlohmann::json *installed = nullptr;
+  const nlohmann::json *version = nullptr;
+  if (root.is_object()) {
+    bundled = member(root, "bundled");
+    installed = member(root, "installed");
+    version = member(root, "version");
+  } else if (root.is_array() && root.size() == 3) {
+    bundled = &root[0];
+    installed = &root[1];
+    version = &root[2];
+  } else {
+    return fail("stamp is not a record");
+  }
+  if (installed == nullptr || version == nullptr || !version->is_string()) {
+    return fail("stamp lacks installed or version");
+  }
+  Stamp stamp;
+  if (bundled != nullptr && !bundled->is_null()) {
+    auto print = read_fingerprint(*bundled);
+    if (!print) {
+      return fail(print.error());
+    }
+    stamp.bundled = *print;
+  }
+  auto print = read_fingerprint(*installed);
+  if (!print) {
+    return fail(print.error());
+  }
+  stamp.installed = *print;
+  stamp.version = version->get<std::string>();
+  return stamp;
+}
+
+} // namespace yut
