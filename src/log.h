@@ -90,9 +90,8 @@ void write_log_line(std::string_view line);
 // kLogRotateBytes or more, then appends line + "\n" in one write. Failures lose the record.
 void write_log_file(const std::filesystem::path &file, std::string_view line);
 
-// ---- Characters (Unicode scalar values, not bytes) ----
+// ---- Characters (Unicode scalar values, not bytes; see text.h) ----
 
-std::size_t count_chars(std::string_view text);
 // The first n characters of `text` (all of it when shorter).
 std::string take_chars(std::string_view text, std::size_t n);
 
