@@ -1,7 +1,6 @@
-import { isRecord } from "./envelope";
-
 // The reply records of the companion program, with only the fields this front end reads. Fields
 // the program adds are ignored; enumerated texts keep room for values added by newer programs.
+import { isRecord } from "./envelope";
 
 /** Connection values of an agent, in the program's order. */
 export const CONNECTIONS = [
