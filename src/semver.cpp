@@ -140,7 +140,7 @@ std::strong_ordering Version::operator<=>(const Version &other) const {
   }
   if (pre.empty() || other.pre.empty()) {
     // A release ranks above its pre-releases.
-    return other.pre.empty() <=> pre.empty();
+    return pre.empty() <=> other.pre.empty();
   }
   const std::size_t common = std::min(pre.size(), other.pre.size());
   for (std::size_t i = 0; i < common; ++i) {
