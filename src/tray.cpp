@@ -1,0 +1,95 @@
+#include "tray.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "log.h"
+#include "platform/locale.h"
+#include "text.h"
+
+namespace yut {
+
+namespace {
+
+std::string_view trim(std::string_view text) {
+  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && space(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && space(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+} // namespace
+
+bool is_chinese_tag(std::string_view tag) {
+  std::string lower(trim(tag));
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower == "zh") {
+    return true;
+  }
+  return lower.size() > 2 && lower.starts_with("zh") &&
+         std::string_view("-_.@").find(lower[2]) != std::string_view::npos;
+}
+
+bool tray_is_english(const std::optional<std::string> &yut_lang,
+                     const std::vector<std::string> &system_languages) {
+  std::string_view candidate;
+  if (yut_lang && !trim(*yut_lang).empty()) {
+    candidate = *yut_lang;
+  } else if (!system_languages.empty()) {
+    candidate = system_languages.front();
+  }
+  return !is_chinese_tag(candidate);
+}
+
+bool choose_tray_language() {
+  std::optional<std::string> yut_lang;
+  if (const char *value = std::getenv("YUT_LANG")) {
+    if (decode_utf8_lossy(value) == value) {
+      yut_lang = value;
+    }
+  }
+  return tray_is_english(yut_lang, preferred_languages());
+}
+
+TraySpec tray_spec(bool english) {
+  return TraySpec{"main",
+                  "YUT",
+                  {{"open-main", english ? "Open YUT" : "打开 YUT"},
+                   {},
+                   {"quit", english ? "Quit YUT" : "退出 YUT"}},
+                  false};
+}
+
+Result<void> build_tray(Host &host, bool english) { return host.build_tray(tray_spec(english)); }
+
+bool toggles_popover(const TrayEvent &event) {
+  return event.kind == TrayEvent::Kind::Click && event.button == MouseButton::Left &&
+         event.state == ButtonState::Released;
+}
+
+void on_tray_icon_event(Host &host, Popover &popover, const TrayEvent &event, Instant now) {
+  if (toggles_popover(event)) {
+    toggle_popover(host, popover, event.rect, now);
+  }
+}
+
+void handle_menu_event(Host &host, std::string_view id) {
+  if (id == "open-main") {
+    show_main_window(host);
+  } else if (id == "quit") {
+    quit_app(host, "tray");
+  }
+}
+
+void quit_app(Host &host, std::string_view origin) {
+  log_shell("app.quit", "ok", {{"from", origin}});
+  host.exit(0);
+}
+
+} // namespace yut
