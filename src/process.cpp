@@ -1,0 +1,312 @@
+#include "process.h"
+
+#include "platform/os_error.h"
+#include "platform/process.h"
+#include "text.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <future>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace yut {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Standard output is read through a buffer of this size; a longer line is gathered whole.
+constexpr std::size_t kReadBufferSize = 8192;
+
+RunResult failed(std::string text) {
+  return std::unexpected(RunError{RunError::Kind::Failed, std::move(text)});
+}
+
+RunResult limit_ran_out(RunError::Kind kind) { return std::unexpected(RunError{kind, {}}); }
+
+// The unbounded line queue between the stdout reader (one producer) and the run's own thread
+// (one consumer). Lines travel in batches, one per read, so a fast child costs one lock per
+// buffer rather than one per line.
+class LineQueue {
+public:
+  enum class Take { Lines, Closed, TimedOut };
+
+  // Moves every line of `batch` onto the queue and leaves `batch` empty.
+  void push(std::vector<std::string> &batch) {
+    {
+      std::lock_guard lock(mutex_);
+      if (lines_.empty())
+        lines_.swap(batch);
+      else
+        for (auto &line : batch)
+          lines_.push_back(std::move(line));
+    }
+    batch.clear();
+    ready_.notify_one();
+  }
+
+  void close() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    ready_.notify_one();
+  }
+
+  // Takes every queued line into `out` (empty on entry), waiting until `until` for one to come.
+  // Lines already queued are taken at once, even when `until` has passed; the closing is
+  // reported only once the queue is empty.
+  Take take(std::vector<std::string> &out, Clock::time_point until) {
+    std::unique_lock lock(mutex_);
+    ready_.wait_until(lock, until, [&] { return !lines_.empty() || closed_; });
+    if (!lines_.empty()) {
+      out.swap(lines_);
+      return Take::Lines;
+    }
+    return closed_ ? Take::Closed : Take::TimedOut;
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::vector<std::string> lines_;
+  bool closed_ = false;
+};
+
+// stdout reader: splits the output into lines (each up to and including its LF, or what is left
+// at the end), decodes each and queues it. A read failure counts as the end of the output.
+void read_stdout_lines(PipeEnd pipe, LineQueue &queue, const CancelSignal &cancel) {
+  std::vector<char> buffer(kReadBufferSize);
+  std::string partial; // the start of a line that did not end in the last read
+  std::vector<std::string> batch;
+  while (const std::size_t got = read_pipe(pipe, buffer, cancel)) {
+    std::string_view chunk(buffer.data(), got);
+    while (const void *found = std::memchr(chunk.data(), '\n', chunk.size())) {
+      const auto length = static_cast<const char *>(found) - chunk.data() + 1;
+      const auto piece = chunk.substr(0, static_cast<std::size_t>(length));
+      if (partial.empty()) {
+        batch.push_back(decode_utf8_lossy(piece));
+      } else {
+        partial.append(piece);
+        batch.push_back(decode_utf8_lossy(partial));
+        partial.clear();
+      }
+      chunk.remove_prefix(piece.size());
+    }
+    partial.append(chunk);
+    if (!batch.empty())
+      queue.push(batch);
+  }
+  if (!partial.empty()) {
+    batch.push_back(decode_utf8_lossy(partial));
+    queue.push(batch);
+  }
+  queue.close();
+}
+
+// stderr collector: reads to the end (a failure keeps what was read). Decoding waits for the
+// whole text, so a character split across reads stays whole.
+void collect_stderr(PipeEnd pipe, std::string &raw, const CancelSignal &cancel) {
+  std::vector<char> buffer(kReadBufferSize);
+  while (const std::size_t got = read_pipe(pipe, buffer, cancel))
+    raw.append(buffer.data(), got);
+}
+
+// stdin writer: writes its own copy of the input, ignores a failure, and closes the pipe so the
+// child sees the end of its input.
+void write_stdin(PipeEnd pipe, std::string input, const CancelSignal &cancel) {
+  write_pipe(pipe, input, cancel);
+  pipe.close();
+}
+
+// One run's child and workers. However the run ends (a result, a failed thread start, a sink
+// that throws), leaving the scope ends what the run started: the child's tree unless the child
+// was reaped or must be left alone, then every worker, woken by the cancel signal.
+class Run {
+public:
+  Run(ChildProcess child, CancelSignal cancel)
+      : child_(std::move(child)), cancel_(std::move(cancel)) {}
+  Run(const Run &) = delete;
+  Run &operator=(const Run &) = delete;
+
+  ~Run() {
+    if (end_child_)
+      kill_tree(child_);
+    cancel_.raise();
+    for (auto *worker : {&writer_, &collector_, &reader_})
+      if (worker->joinable())
+        worker->join();
+  }
+
+  ChildProcess &child() { return child_; }
+  LineQueue &queue() { return queue_; }
+
+  // Starts the workers in order: stdin writer (only with input), stderr collector, stdout
+  // reader. Throws std::system_error when a thread cannot be started.
+  void start_workers(PipeEnd input_pipe, std::optional<std::string> input, PipeEnd errors,
+                     PipeEnd output) {
+    if (input)
+      writer_ =
+          std::thread(write_stdin, std::move(input_pipe), std::move(*input), std::cref(cancel_));
+    auto done = std::make_shared<std::promise<void>>();
+    stderr_done_ = done->get_future();
+    collector_ = std::thread([this, done, pipe = std::move(errors)]() mutable {
+      collect_stderr(std::move(pipe), stderr_raw_, cancel_);
+      done->set_value();
+    });
+    reader_ =
+        std::thread(read_stdout_lines, std::move(output), std::ref(queue_), std::cref(cancel_));
+  }
+
+  // The whole standard error, once the child has exited. Waits for the collector until the
+  // deadline; a descendant that still holds the stream open then is ended with the child's
+  // tree, and the text read so far is kept.
+  std::string take_stderr(Clock::time_point deadline) {
+    if (stderr_done_.wait_until(deadline) != std::future_status::ready) {
+      kill_tree(child_);
+      cancel_.raise();
+    }
+    collector_.join();
+    return decode_utf8_lossy(stderr_raw_);
+  }
+
+  // The child must not be signalled: it can no longer be asked about, so its id may be stale.
+  void leave_child() { end_child_ = false; }
+
+private:
+  ChildProcess child_;
+  CancelSignal cancel_;
+  LineQueue queue_;
+  std::string stderr_raw_;
+  std::future<void> stderr_done_;
+  std::thread writer_;
+  std::thread collector_;
+  std::thread reader_;
+  bool end_child_ = true;
+};
+
+bool names_equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i]))
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+std::vector<std::string> merge_environment(const std::vector<std::string> &inherited,
+                                           const EnvPairs &pairs) {
+  // A later pair replaces an earlier one of the same name, as it would in the inherited block.
+  std::vector<std::pair<std::string_view, std::string_view>> added;
+  for (const auto &[name, value] : pairs) {
+    bool replaced = false;
+    for (auto &entry : added)
+      if (names_equal_ignoring_case(entry.first, name)) {
+        entry = {name, value};
+        replaced = true;
+      }
+    if (!replaced)
+      added.emplace_back(name, value);
+  }
+  std::vector<std::string> block;
+  block.reserve(inherited.size() + added.size());
+  for (const auto &entry : inherited) {
+    const std::string_view name = std::string_view(entry).substr(0, entry.find('='));
+    bool shadowed = false;
+    for (const auto &pair : added)
+      shadowed = shadowed || names_equal_ignoring_case(name, pair.first);
+    if (!shadowed)
+      block.push_back(entry);
+  }
+  for (const auto &[name, value] : added)
+    block.push_back(std::string(name) + "=" + std::string(value));
+  return block;
+}
+
+std::string_view strip_line_end(std::string_view line) {
+  const auto end = line.find_last_not_of("\r\n");
+  return line.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
+RunResult run_process(const std::filesystem::path &program, const std::vector<std::string> &args,
+                      const EnvPairs &env, const std::optional<std::string> &input,
+                      const CallTimeouts &limits, const LineSink &sink) {
+  // Fixed before the child is created: starting it counts against the limit.
+  const auto deadline = Clock::now() + limits.total;
+
+  auto cancel = CancelSignal::create();
+  if (!cancel)
+    return failed(cancel.error());
+  SpawnSpec spec{program, args, merge_environment(inherited_environment(), env), input.has_value()};
+  auto spawned = spawn_child(spec);
+  if (!spawned)
+    return failed(spawned.error());
+
+  Run run(std::move(spawned->child), std::move(*cancel));
+  try {
+    run.start_workers(std::move(spawned->input), input, std::move(spawned->errors),
+                      std::move(spawned->output));
+  } catch (const std::system_error &error) {
+    // Leaving the scope ends the child's tree and the workers already started.
+    return failed("failed to spawn thread: " + os_error_text(error.code()));
+  }
+
+  // The line loop: every line goes to the sink and into the text; the wait for the next one is
+  // computed afresh after the sink returns.
+  std::string stdout_text;
+  std::vector<std::string> lines;
+  for (;;) {
+    const auto now = Clock::now();
+    auto until = std::max(now, deadline);
+    if (limits.stall && *limits.stall < until - now)
+      until = now + *limits.stall;
+    const auto taken = run.queue().take(lines, until);
+    if (taken == LineQueue::Take::Closed)
+      break;
+    if (taken == LineQueue::Take::TimedOut) {
+      kill_tree(run.child());
+      // Read after the tree has ended, so a slow end near the deadline counts as a timeout.
+      return limit_ran_out(Clock::now() < deadline ? RunError::Kind::Stalled
+                                                   : RunError::Kind::Timeout);
+    }
+    for (const auto &line : lines) {
+      sink(strip_line_end(line));
+      stdout_text.append(line);
+    }
+    lines.clear();
+  }
+
+  // The exit wait: the output has closed; the child may still run.
+  for (;;) {
+    const auto exited = child_exited(run.child());
+    if (!exited) {
+      run.leave_child();
+      return failed(exited.error());
+    }
+    if (*exited)
+      break;
+    if (Clock::now() >= deadline) {
+      kill_tree(run.child());
+      return limit_ran_out(RunError::Kind::Timeout);
+    }
+    wait_for_exit(run.child(), deadline);
+  }
+  std::string stderr_text = run.take_stderr(deadline);
+  const auto code = reap_child(run.child());
+  return ProcessOutput{std::move(stdout_text), std::move(stderr_text), code};
+}
+
+RunResult run_process_probe(const std::filesystem::path &program,
+                            const std::vector<std::string> &args, const EnvPairs &env,
+                            const std::optional<std::string> &input,
+                            std::chrono::milliseconds total, const LineSink &sink) {
+  return run_process(program, args, env, input, CallTimeouts{total, std::nullopt}, sink);
+}
+
+} // namespace yut

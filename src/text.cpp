@@ -1,0 +1,129 @@
+#include "text.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace yut {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+
+// The accepted range of the second byte of a sequence led by `lead`; the later bytes of every
+// sequence are 80..BF. These ranges exclude overlong forms, surrogates and values past U+10FFFF,
+// so the first byte outside its range ends a maximal subpart.
+struct LeadRule {
+  int length; // 0: the byte cannot begin a sequence
+  unsigned char low;
+  unsigned char high;
+};
+
+constexpr LeadRule lead_rule(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF)
+    return {2, 0x80, 0xBF};
+  if (lead == 0xE0)
+    return {3, 0xA0, 0xBF};
+  if (lead == 0xED)
+    return {3, 0x80, 0x9F};
+  if (lead >= 0xE1 && lead <= 0xEF)
+    return {3, 0x80, 0xBF};
+  if (lead == 0xF0)
+    return {4, 0x90, 0xBF};
+  if (lead == 0xF4)
+    return {4, 0x80, 0x8F};
+  if (lead >= 0xF1 && lead <= 0xF3)
+    return {4, 0x80, 0xBF};
+  return {0, 0, 0};
+}
+
+// The length of the run of ASCII bytes at the start of `bytes`, eight at a time where it can.
+std::size_t ascii_prefix(const unsigned char *bytes, std::size_t size) {
+  std::size_t at = 0;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  while (at + 8 <= size) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + at, 8);
+    if (word & kHighBits)
+      break;
+    at += 8;
+  }
+  while (at < size && bytes[at] < 0x80)
+    ++at;
+  return at;
+}
+
+} // namespace
+
+void append_utf8_lossy(std::string &out, std::string_view input) {
+  const auto *bytes = reinterpret_cast<const unsigned char *>(input.data());
+  const std::size_t size = input.size();
+  std::size_t at = 0;
+  std::size_t valid_from = 0; // start of the valid run not yet copied
+  while (at < size) {
+    at += ascii_prefix(bytes + at, size - at);
+    if (at == size)
+      break;
+    const LeadRule rule = lead_rule(bytes[at]);
+    std::size_t taken = 1; // bytes of the sequence (or of its maximal subpart) seen so far
+    bool complete = false;
+    if (rule.length > 0 && at + 1 < size && bytes[at + 1] >= rule.low &&
+        bytes[at + 1] <= rule.high) {
+      taken = 2;
+      while (taken < static_cast<std::size_t>(rule.length) && at + taken < size &&
+             bytes[at + taken] >= 0x80 && bytes[at + taken] <= 0xBF)
+        ++taken;
+      complete = taken == static_cast<std::size_t>(rule.length);
+    }
+    if (!complete) {
+      out.append(input.substr(valid_from, at - valid_from));
+      out.append(kReplacement);
+      valid_from = at + taken;
+    }
+    at += taken;
+  }
+  out.append(input.substr(valid_from));
+}
+
+std::string decode_utf8_lossy(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  append_utf8_lossy(out, bytes);
+  return out;
+}
+
+namespace {
+
+bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+} // namespace
+
+std::size_t utf8_length(std::string_view text) {
+  std::size_t count = 0;
+  for (char byte : text)
+    count += is_continuation(byte) ? 0 : 1;
+  return count;
+}
+
+std::string_view utf8_head(std::string_view text, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t seen = 0; at < text.size(); ++at) {
+    if (!is_continuation(text[at]) && seen++ == count)
+      break;
+  }
+  return text.substr(0, at);
+}
+
+std::string_view utf8_tail(std::string_view text, std::size_t count) {
+  if (count == 0)
+    return text.substr(text.size());
+  std::size_t at = text.size();
+  std::size_t seen = 0;
+  while (at > 0) {
+    --at;
+    if (!is_continuation(text[at]) && ++seen == count)
+      break;
+  }
+  return text.substr(at);
+}
+
+} // namespace yut

@@ -1,0 +1,372 @@
+#include "process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using yut::CallTimeouts;
+using yut::RunError;
+using Kind = yut::RunError::Kind;
+
+const std::string R = "\xEF\xBF\xBD"; // U+FFFD
+
+std::filesystem::path helper(const std::string &name) {
+  return std::filesystem::path(YUT_TEST_HELPERS_DIR) / name;
+}
+
+// Records every line the runner hands on; optionally lingers on one of them.
+struct Lines {
+  std::vector<std::string> seen;
+  std::string linger_on;
+  std::chrono::milliseconds linger{0};
+
+  yut::LineSink sink() {
+    return [this](std::string_view line) {
+      seen.emplace_back(line);
+      if (!linger_on.empty() && line == linger_on)
+        std::this_thread::sleep_for(linger);
+    };
+  }
+};
+
+yut::RunResult run(const std::string &name, const std::vector<std::string> &args,
+                   CallTimeouts limits = {10s, std::nullopt}, Lines *lines = nullptr,
+                   const std::optional<std::string> &input = std::nullopt,
+                   const yut::EnvPairs &env = {}) {
+  Lines ignored;
+  return yut::run_process(helper(name), args, env, input, limits,
+                          (lines != nullptr ? lines : &ignored)->sink());
+}
+
+int thread_count() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("Threads:"))
+      return std::stoi(line.substr(8));
+  return -1;
+}
+
+// A process that is dead (gone, or a zombie nobody has reaped yet). Waits a while: a killed
+// process takes a moment to die.
+bool process_gone(const std::string &pid) {
+  const auto until = std::chrono::steady_clock::now() + 5s;
+  do {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (!stat || close == std::string::npos || text.substr(close + 2, 1) == "Z")
+      return true;
+    std::this_thread::sleep_for(10ms);
+  } while (std::chrono::steady_clock::now() < until);
+  return false;
+}
+
+TEST(MergeEnvironment, PairsReplaceInheritedNamesIgnoringCase) {
+  struct Case {
+    const char *name;
+    std::vector<std::string> inherited;
+    yut::EnvPairs pairs;
+    std::vector<std::string> block;
+  };
+  const Case cases[] = {
+      {"no pairs keep everything", {"A=1", "B=2"}, {}, {"A=1", "B=2"}},
+      {"added at the end", {"A=1"}, {{"YUT_LANG", "en"}}, {"A=1", "YUT_LANG=en"}},
+      {"replaces any case",
+       {"yut_lang=zh", "A=1", "Yut_Lang=x"},
+       {{"YUT_LANG", "en"}},
+       {"A=1", "YUT_LANG=en"}},
+      {"name is up to the first equals", {"A=B=C", "AB=1"}, {{"A", "2"}}, {"AB=1", "A=2"}},
+      {"later pair wins", {}, {{"X", "1"}, {"x", "2"}}, {"x=2"}},
+      {"empty value", {"X=1"}, {{"X", ""}}, {"X="}},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(yut::merge_environment(c.inherited, c.pairs), c.block) << c.name;
+}
+
+TEST(StripLineEnd, RemovesEveryTrailingCrAndLf) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\n", "a"}, {"a\r\n", "a"},     {"a\r\r\n", "a"}, {"a\n\r", "a"}, {"\n", ""},
+      {"", ""},     {"a\rb\n", "a\rb"}, {"a", "a"},       {"\r\r", ""},
+  };
+  for (const auto &[line, stripped] : cases)
+    EXPECT_EQ(yut::strip_line_end(line), stripped) << line;
+}
+
+TEST(RunProcess, SplitsAndDecodesOutput) {
+  struct Case {
+    const char *name;
+    std::string out_hex;
+    std::string err_hex;
+    std::vector<std::string> lines;
+    std::string stdout_text;
+    std::string stderr_text;
+  };
+  const Case cases[] = {
+      {"crlf then no final lf", "610d0a62", "", {"a", "b"}, "a\r\nb", ""},
+      {"lone lf is an empty line", "0a", "", {""}, "\n", ""},
+      {"cr cr lf all stripped", "610d0d0a", "", {"a"}, "a\r\r\n", ""},
+      {"nothing at all", "", "", {}, "", ""},
+      {"invalid utf-8 in both", "61ff0a", "e4b8", {"a" + R}, "a" + R + "\n", R},
+      {"stderr kept whole", "", "6f6f70730a", {}, "", "oops\n"},
+  };
+  for (const auto &c : cases) {
+    Lines lines;
+    const auto result = run("write_bytes", {c.out_hex, c.err_hex}, {10s, 5s}, &lines);
+    ASSERT_TRUE(result.has_value()) << c.name << ": " << result.error().text;
+    EXPECT_EQ(lines.seen, c.lines) << c.name;
+    EXPECT_EQ(result->stdout_text, c.stdout_text) << c.name;
+    EXPECT_EQ(result->stderr_text, c.stderr_text) << c.name;
+    EXPECT_EQ(result->code, 0) << c.name;
+  }
+}
+
+TEST(RunProcess, ReportsExitCodesAndSignals) {
+  const std::pair<std::string, std::optional<std::int32_t>> cases[] = {
+      {"0", 0}, {"3", 3}, {"255", 255}, {"-15", std::nullopt}, {"-9", std::nullopt}};
+  for (const auto &[arg, code] : cases) {
+    const auto result = run("exit_code", {arg});
+    ASSERT_TRUE(result.has_value()) << arg;
+    EXPECT_EQ(result->code, code) << arg;
+  }
+}
+
+TEST(RunProcess, PassesArgumentsUnchanged) {
+  const std::vector<std::string> args = {"a b", "", "\"quoted\"", "back\\slash", "中文", "-x"};
+  Lines lines;
+  const auto result = run("print_args", args, {10s, std::nullopt}, &lines);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(lines.seen, args);
+}
+
+TEST(RunProcess, CannotStartGivesTheSystemError) {
+  const auto folder = std::filesystem::temp_directory_path();
+  const auto text_file = folder / ("yut-process-test-" + std::to_string(::getpid()));
+  std::ofstream(text_file) << "not a program\n";
+  std::filesystem::permissions(text_file, std::filesystem::perms::owner_read);
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {folder / "no-such-program-here", "(os error 2)"},
+      {text_file, "(os error 13)"},
+      {folder, "(os error 13)"},
+  };
+  const int threads_before = thread_count();
+  for (const auto &[program, code] : cases) {
+    const auto result =
+        yut::run_process(program, {}, {}, std::nullopt, {10s, std::nullopt}, [](auto) {});
+    ASSERT_FALSE(result.has_value()) << program;
+    EXPECT_EQ(result.error().kind, Kind::Failed) << program;
+    EXPECT_TRUE(result.error().text.ends_with(code)) << result.error().text;
+    EXPECT_GT(result.error().text.size(), code.size() + 1) << "the system's message comes first";
+  }
+  EXPECT_EQ(thread_count(), threads_before);
+  std::filesystem::remove(text_file);
+}
+
+TEST(RunProcess, RefusesTextsThatCannotReachTheChildWhole) {
+  for (const auto &[args, env] : std::vector<std::pair<std::vector<std::string>, yut::EnvPairs>>{
+           {{std::string("a\0b", 3)}, {}}, {{}, {{"X", std::string("1\0", 2)}}}}) {
+    const auto result = run("print_args", args, {10s, std::nullopt}, nullptr, std::nullopt, env);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().kind, Kind::Failed);
+    EXPECT_TRUE(result.error().text.ends_with("(os error 22)")) << result.error().text;
+  }
+}
+
+TEST(RunProcess, EnvironmentPairsReplaceInheritedOnesIgnoringCase) {
+  ::setenv("yut_proc_test", "old", 1);
+  Lines replaced;
+  ASSERT_TRUE(run("print_env", {"YUT_PROC_TEST"}, {10s, std::nullopt}, &replaced, std::nullopt,
+                  {{"YUT_PROC_TEST", "new"}})
+                  .has_value());
+  EXPECT_EQ(replaced.seen, std::vector<std::string>{"YUT_PROC_TEST=new"});
+  Lines inherited;
+  ASSERT_TRUE(run("print_env", {"YUT_PROC_TEST"}, {10s, std::nullopt}, &inherited).has_value());
+  EXPECT_EQ(inherited.seen, std::vector<std::string>{"yut_proc_test=old"});
+  ::unsetenv("yut_proc_test");
+}
+
+TEST(RunProcess, InputAbsentEmptyOrGiven) {
+  Lines absent;
+  ASSERT_TRUE(run("stdin_kind", {}, {10s, std::nullopt}, &absent).has_value());
+  EXPECT_EQ(absent.seen, std::vector<std::string>{"null"});
+  Lines empty_kind;
+  ASSERT_TRUE(run("stdin_kind", {}, {10s, std::nullopt}, &empty_kind, "").has_value());
+  EXPECT_EQ(empty_kind.seen, std::vector<std::string>{"pipe"});
+
+  const auto empty = run("echo_stdin", {}, {10s, 5s}, nullptr, "");
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_EQ(empty->stdout_text, "");
+  // Far more than a pipe holds, in both directions at once.
+  std::string big;
+  for (int i = 0; big.size() < 3'000'000; ++i)
+    big += "line " + std::to_string(i) + "\n";
+  Lines echoed;
+  const auto result = run("echo_stdin", {}, {60s, 30s}, &echoed, big);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->stdout_text, big);
+  EXPECT_EQ(echoed.seen.size(), static_cast<std::size_t>(std::count(big.begin(), big.end(), '\n')));
+}
+
+TEST(RunProcess, InputTheChildNeverReadsIsDroppedQuietly) {
+  // The child exits without reading: the writer meets a closed pipe, which must not raise
+  // SIGPIPE in this process nor keep the run waiting.
+  const auto result =
+      run("exit_code", {"4"}, {10s, std::nullopt}, nullptr, std::string(4'000'000, 'x'));
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->code, 4);
+}
+
+TEST(RunProcess, CollectsLongLinesAndManyLinesWhole) {
+  Lines huge;
+  const auto one = run("print_lines", {"1", "10000000"}, {60s, 30s}, &huge);
+  ASSERT_TRUE(one.has_value());
+  ASSERT_EQ(huge.seen.size(), 1u);
+  EXPECT_EQ(huge.seen[0], std::string(9'999'999, 'x'));
+  EXPECT_EQ(one->stdout_text.size(), 10'000'000u);
+
+  Lines many;
+  const auto both = run("print_lines", {"50000", "80", "both"}, {60s, 30s}, &many);
+  ASSERT_TRUE(both.has_value());
+  EXPECT_EQ(many.seen.size(), 50'000u);
+  EXPECT_EQ(both->stdout_text.size(), 4'000'000u);
+  EXPECT_EQ(both->stderr_text.size(), 4'000'000u);
+}
+
+TEST(RunProcess, StallEndsTheChild) {
+  const int threads_before = thread_count();
+  Lines lines;
+  const auto result = run("silent_after_line", {}, {30s, 200ms}, &lines);
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error(), (RunError{Kind::Stalled, ""}));
+  ASSERT_EQ(lines.seen.size(), 1u);
+  EXPECT_TRUE(process_gone(lines.seen[0]));
+  EXPECT_EQ(thread_count(), threads_before);
+}
+
+TEST(RunProcess, WithoutStallLimitTheDeadlineEndsTheRun) {
+  struct Case {
+    const char *name;
+    std::string helper;
+    std::optional<std::chrono::milliseconds> stall;
+  };
+  const Case cases[] = {
+      {"silent, no stall limit", "silent_after_line", std::nullopt},
+      {"stall limit longer than what is left", "silent_after_line", 20s},
+      {"output closed, child still running", "close_output", 200ms},
+  };
+  for (const auto &c : cases) {
+    const int threads_before = thread_count();
+    Lines lines;
+    const auto started = std::chrono::steady_clock::now();
+    const auto args =
+        c.helper == "close_output" ? std::vector<std::string>{"60000"} : std::vector<std::string>{};
+    const auto result = run(c.helper, args, {300ms, c.stall}, &lines);
+    ASSERT_FALSE(result.has_value()) << c.name;
+    EXPECT_EQ(result.error().kind, Kind::Timeout) << c.name;
+    // Ended by the limit, not by the child's own end an hour or a minute later.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << c.name;
+    ASSERT_EQ(lines.seen.size(), 1u) << c.name;
+    EXPECT_TRUE(process_gone(lines.seen[0])) << c.name;
+    EXPECT_EQ(thread_count(), threads_before) << c.name;
+  }
+}
+
+TEST(RunProcess, GrandchildHoldingStdoutIsEndedWithTheTree) {
+  for (const bool with_stall : {true, false}) {
+    Lines lines;
+    const auto limits = with_stall ? CallTimeouts{30s, 300ms} : CallTimeouts{500ms, std::nullopt};
+    const auto result = run("hold_output", {"stdout"}, limits, &lines);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().kind, with_stall ? Kind::Stalled : Kind::Timeout);
+    ASSERT_EQ(lines.seen.size(), 1u);
+    EXPECT_TRUE(process_gone(lines.seen[0])) << "grandchild " << lines.seen[0];
+  }
+}
+
+TEST(RunProcess, GrandchildHoldingStderrCannotKeepAFinishedRunPastItsDeadline) {
+  const int threads_before = thread_count();
+  Lines lines;
+  const auto result = run("hold_output", {"stderr"}, {800ms, std::nullopt}, &lines);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->code, 0);
+  ASSERT_EQ(lines.seen.size(), 1u);
+  EXPECT_TRUE(process_gone(lines.seen[0])) << "grandchild " << lines.seen[0];
+  EXPECT_EQ(thread_count(), threads_before);
+}
+
+TEST(RunProcess, QueuedLinesReachTheSinkAfterALimit) {
+  // The sink lingers past the limit on the first line; the two already queued still come.
+  for (const auto &limits : {CallTimeouts{200ms, std::nullopt}, CallTimeouts{30s, 100ms}}) {
+    Lines lines;
+    lines.linger_on = "a";
+    lines.linger = 500ms;
+    const auto result = run("silent_after_line", {"a", "b", "c"}, limits, &lines);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().kind, limits.stall ? Kind::Stalled : Kind::Timeout);
+    EXPECT_EQ(lines.seen, (std::vector<std::string>{"a", "b", "c"}));
+  }
+}
+
+TEST(RunProcess, ExitedChildSucceedsEvenWhenTheSinkOutlastsTheDeadline) {
+  Lines lines;
+  lines.linger_on = "1";
+  lines.linger = 500ms;
+  const auto result = run("print_args", {"1", "2"}, {100ms, std::nullopt}, &lines);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->stdout_text, "1\n2\n");
+  EXPECT_EQ(result->code, 0);
+}
+
+TEST(RunProcess, WaitsForAChildThatClosedItsOutputEarly) {
+  const auto result = run("close_output", {"300"}, {30s, 100ms});
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->code, 0);
+}
+
+TEST(RunProcess, ProbeHasNoStallLimit) {
+  Lines lines;
+  const auto result = yut::run_process_probe(helper("silent_after_line"), {"v"}, {}, std::nullopt,
+                                             400ms, lines.sink());
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().kind, Kind::Timeout);
+}
+
+TEST(RunProcess, RunsOverlapIndependently) {
+  std::vector<std::thread> runners;
+  std::vector<yut::RunResult> results(6);
+  for (std::size_t i = 0; i < results.size(); ++i)
+    runners.emplace_back([&, i] {
+      results[i] = yut::run_process(helper("print_args"), {std::to_string(i)}, {}, std::nullopt,
+                                    {30s, 10s}, [](auto) {});
+    });
+  for (auto &runner : runners)
+    runner.join();
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    ASSERT_TRUE(results[i].has_value()) << i;
+    EXPECT_EQ(results[i]->stdout_text, std::to_string(i) + "\n");
+  }
+}
+
+TEST(RunProcess, ThrowingSinkStillEndsTheChild) {
+  std::string pid;
+  EXPECT_THROW(yut::run_process(helper("silent_after_line"), {}, {}, std::nullopt, {30s, 10s},
+                                [&](std::string_view line) {
+                                  pid = line;
+                                  throw std::runtime_error("sink failed");
+                                }),
+               std::runtime_error);
+  ASSERT_FALSE(pid.empty());
+  EXPECT_TRUE(process_gone(pid));
+}
+
+} // namespace
