@@ -1,0 +1,27 @@
+import { appConfig, buildChannel, channelLabel, releaseChannel } from "./config";
+
+describe("release channel", () => {
+  it.each([
+    [["https://updates.test/desktop/alpha/latest.json"], "alpha"],
+    [
+      ["https://updates.test/desktop/beta/latest.json", "https://x.test/desktop/alpha/latest.json"],
+      "beta",
+    ],
+    [["https://updates.test/a/desktop/nightly/latest.json"], "nightly"],
+    [["https://updates.test/desktop/alpha2/latest.json"], null],
+    [["https://updates.test/desktop/Alpha/latest.json"], null],
+    [["https://updates.test/desktop/al-pha/latest.json"], null],
+    [["https://updates.test/desktop//latest.json"], null],
+    [["https://updates.test/desktop/alpha/latest.json?x=1"], null],
+    [["https://updates.test/releases/alpha/latest.json"], null],
+    [[], null],
+  ])("%j gives %j", (endpoints, channel) => {
+    expect(releaseChannel(endpoints)).toBe(channel);
+  });
+
+  it("shows the channel with its first letter upper-cased", () => {
+    expect(channelLabel("alpha")).toBe("Alpha");
+    expect(releaseChannel(appConfig.updater.endpoints)).toBe("alpha");
+    expect(buildChannel).toBe("Alpha");
+  });
+});

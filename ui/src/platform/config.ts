@@ -1,0 +1,29 @@
+// The front end's copy of the application configuration. Only the updater endpoint is read here,
+// for the release channel shown in About; the shell builds its own context from the same values.
+
+export const appConfig = {
+  productName: "YUT",
+  updater: {
+    endpoints: ["https://updates.yutai.app/desktop/alpha/latest.json"],
+  },
+} as const;
+
+const CHANNEL = /\/desktop\/([a-z]+)\/latest\.json$/;
+
+/** The release channel named by the first endpoint ("alpha"), or null. */
+export function releaseChannel(endpoints: readonly string[]): string | null {
+  const first = endpoints[0];
+  if (first === undefined) return null;
+  return CHANNEL.exec(first)?.[1] ?? null;
+}
+
+/** The channel as the About section shows it: first letter upper-cased ("Alpha"). */
+export function channelLabel(channel: string): string {
+  return channel.charAt(0).toUpperCase() + channel.slice(1);
+}
+
+/** The channel of this build, ready for display, or null. */
+export const buildChannel: string | null = (() => {
+  const channel = releaseChannel(appConfig.updater.endpoints);
+  return channel === null ? null : channelLabel(channel);
+})();
