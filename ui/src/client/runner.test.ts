@@ -193,6 +193,21 @@ describe("yutStream", () => {
     expect(ipc.listeners).toHaveLength(0);
   });
 
+  it("treats an invocation that throws at once like a rejected one", async () => {
+    let ended = false;
+    const runner = createRunner({
+      invoke: () => {
+        throw new Error("channel closed");
+      },
+      listen: async () => () => {
+        ended = true;
+      },
+    });
+    const error = await failureOf(runner.yutStream(["login", "--json"], () => undefined));
+    expect(error).toMatchObject({ name: "ShellError", failure: { kind: "unknown" } });
+    expect(ended).toBe(true);
+  });
+
   it("does not start the run when the subscription cannot be made", async () => {
     let invoked = false;
     const runner = createRunner({

@@ -62,30 +62,37 @@ function randomTag(): string {
   return Math.random().toString(36).slice(2) || "0";
 }
 
+type Settled = { ok: true; value: unknown } | { ok: false; rejection: unknown };
+
+// Waits for an invocation without judging it yet, so a stream can end its subscription first.
+function settle(run: () => Promise<unknown>): Promise<Settled> {
+  return Promise.resolve()
+    .then(run)
+    .then(
+      (value): Settled => ({ ok: true, value }),
+      (rejection): Settled => ({ ok: false, rejection }),
+    );
+}
+
+function replyData(settled: Settled): unknown {
+  if (!settled.ok) throw new ShellError(parseRejection(settled.rejection));
+  return parseReply(checkCallOutput(settled.value));
+}
+
 export function createRunner({ invoke, listen, language }: RunnerDeps): Runner {
   const tag = randomTag();
   let streams = 0;
   const lang = (): Language | null => (language ? language() : null);
 
-  async function run(command: string, payload: Record<string, unknown>): Promise<unknown> {
-    let reply: unknown;
-    try {
-      reply = await invoke(command, payload);
-    } catch (rejection) {
-      throw new ShellError(parseRejection(rejection));
-    }
-    return parseReply(checkCallOutput(reply));
-  }
-
   return {
-    call(args, options = {}) {
+    async call(args, options = {}) {
       const payload: CallArgs = {
         args: [...args],
         stdin: options.stdin ?? null,
         timeoutMs: options.timeoutMs ?? null,
         lang: lang(),
       };
-      return run(names.commands.yut, { ...payload });
+      return replyData(await settle(() => invoke(names.commands.yut, { ...payload })));
     },
 
     async yutStream(args, onLine, options = {}) {
@@ -108,12 +115,10 @@ export function createRunner({ invoke, listen, language }: RunnerDeps): Runner {
         id,
         lang: lang(),
       };
-      try {
-        return await run(names.commands.yutStream, { ...payload });
-      } finally {
-        open = false;
-        end();
-      }
+      const settled = await settle(() => invoke(names.commands.yutStream, { ...payload }));
+      open = false;
+      end();
+      return replyData(settled);
     },
   };
 }
