@@ -1,10 +1,10 @@
-// The front end's copy of the application configuration. Only the updater endpoint is read here,
-// for the release channel shown in About; the shell builds its own context from the same values.
+// The front end's copy of the application configuration (the shell's is src/config.cpp; keep the
+// two endpoints equal). Only the updater endpoint is read here, for the channel shown in About.
 
 export const appConfig = {
   productName: "YUT",
   updater: {
-    endpoints: ["https://updates.yutai.app/desktop/alpha/latest.json"],
+    endpoints: ["https://releases.yut.invalid/desktop/alpha/latest.json"],
   },
 } as const;
 

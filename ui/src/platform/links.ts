@@ -1,7 +1,7 @@
 // Outside addresses the views open in the default browser (every one https).
 
 /** The model gateway's web console. */
-export const CONSOLE_URL = "https://console.yutai.app";
+export const CONSOLE_URL = "https://console.yut.invalid";
 
 export type ConsolePage = "wallet" | "usage" | "keys";
 
