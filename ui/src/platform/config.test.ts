@@ -1,3 +1,5 @@
+import { readFileSync } from "node:fs";
+import { resolve } from "node:path";
 import { appConfig, buildChannel, channelLabel, releaseChannel } from "./config";
 
 describe("release channel", () => {
@@ -23,5 +25,15 @@ describe("release channel", () => {
     expect(channelLabel("alpha")).toBe("Alpha");
     expect(releaseChannel(appConfig.updater.endpoints)).toBe("alpha");
     expect(buildChannel).toBe("Alpha");
+  });
+});
+
+describe("configuration copy", () => {
+  it("names the same release endpoint as the shell's configuration", () => {
+    const shell = readFileSync(resolve(__dirname, "../../../src/config.cpp"), "utf8");
+    const constant = (name: string) => new RegExp(`${name} = "([^"]*)"`).exec(shell)?.[1];
+    expect(appConfig.updater.endpoints).toEqual([
+      `https://${constant("kUpdateHost")}${constant("kReleasePath")}`,
+    ]);
   });
 });
