@@ -1,5 +1,13 @@
 // The data values from which views build message keys. Every key built from one of these lists
 // exists in both tables; views take their values from here so the two cannot drift apart.
+import type {
+  Agent,
+  ConfigItem,
+  DoctorCheck,
+  PreferenceField,
+  Route,
+  Surface,
+} from "../client/records";
 
 /** Agent ids the companion program reports; any other id uses the generic copy. */
 export const AGENT_IDS = [
@@ -60,34 +68,41 @@ export const RAIL_HINT_OF_KIND = {
   unreadable: "rail.hint.unreadable",
 } as const satisfies Record<DisplayKind, string>;
 
-/** "config.group." + group, in display order. */
-export const CONFIG_GROUPS = [
-  "gateway",
-  "key",
-  "cleared",
-  "model",
-  "catalog",
-  "session",
-  "profile",
-  "preference",
-] as const;
+/** "config.group." + group and "settings.routes.protocol." + protocol: the reply records' lists. */
+export { CONFIG_GROUPS, ROUTE_PROTOCOLS } from "../client/records";
 
 /** "config.prefs.applies." + when a preference applies. */
-export const PREFERENCE_APPLIES = ["immediate", "new-session", "no-restart", "restart"] as const;
+export const PREFERENCE_APPLIES = [
+  "immediate",
+  "new-session",
+  "no-restart",
+  "restart",
+] as const satisfies readonly PreferenceField["applies"][];
 
 /** "config.item.state." + state. */
-export const CONFIG_ITEM_STATES = ["edited", "missing", "unknown"] as const;
+export const CONFIG_ITEM_STATES = [
+  "edited",
+  "missing",
+  "unknown",
+] as const satisfies readonly NonNullable<ConfigItem["state"]>[];
 
 /** "config.prefs.locked." + lock. */
 export const PREFERENCE_LOCKS = ["outdated", "broken", "overridden"] as const;
 
 /** "doctor.group." + group, in display order; "doctor.status." and "doctor.count." + status. */
-export const DOCTOR_GROUPS = ["account", "tools", "other"] as const;
-export const DOCTOR_STATUSES = ["ok", "warn", "fail"] as const;
+export const DOCTOR_GROUPS = [
+  "account",
+  "tools",
+  "other",
+] as const satisfies readonly DoctorCheck["group"][];
+export const DOCTOR_STATUSES = [
+  "ok",
+  "warn",
+  "fail",
+] as const satisfies readonly DoctorCheck["status"][];
 
-/** "settings.routes.protocol." + protocol, in the form's order; "settings.routes.source." + source. */
-export const ROUTE_PROTOCOLS = ["anthropic", "responses", "chat"] as const;
-export const ROUTE_SOURCES = ["manual"] as const;
+/** "settings.routes.source." + source. */
+export const ROUTE_SOURCES = ["manual"] as const satisfies readonly Route["source"][];
 
 /** "banner." + kind + ".title" / ".body" / ".action". */
 export const ACCOUNT_BANNERS = [
@@ -99,7 +114,12 @@ export const ACCOUNT_BANNERS = [
 ] as const;
 
 /** "main.outdated.body." and "main.route.gateway.outdated." + what is out of date. */
-export const OUTDATED_REASONS = ["key", "login", "models", "route"] as const;
+export const OUTDATED_REASONS = [
+  "key",
+  "login",
+  "models",
+  "route",
+] as const satisfies readonly NonNullable<Agent["outdated"]>[];
 
 /** "main.install.stage." + stage. */
 export const INSTALL_STAGES = ["download", "check", "unpack", "verify", "reveal"] as const;
@@ -116,7 +136,7 @@ export const UNINSTALL_POINTS = [
   "left",
   "kept",
 ] as const;
-export const SURFACES = ["app", "cli"] as const;
+export const SURFACES = ["app", "cli"] as const satisfies readonly Surface[];
 
 /** "main.dialog.switch." + point + ".title" / ".body". */
 export const SWITCH_POINTS = [

@@ -1,0 +1,34 @@
+// Messages in Chinese and English, and the front end's logger.
+export {
+  LANGUAGE_KEY,
+  chooseLanguage,
+  languageChanged,
+  languageOfTag,
+  readPreference,
+  setLanguagePreference,
+  uiLanguage,
+  type Language,
+  type LanguagePreference,
+} from "./language";
+export {
+  fillPlaceholders,
+  hasMessage,
+  lookupIn,
+  lookupMessage,
+  lookupRef,
+  pluralKey,
+  type MessageParams,
+  type MessageRef,
+} from "./lookup";
+export { type MessageKey } from "./tables";
+export {
+  logError,
+  redact,
+  setLogSink,
+  toLoggedValue,
+  type LogSink,
+  type LoggedError,
+  type LoggedValue,
+} from "./logger";
+export { API_KEY_PREFIX } from "./api-key";
+export * from "./families";

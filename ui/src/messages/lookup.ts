@@ -1,0 +1,66 @@
+// From a message key to the text shown: the Windows variant when there is one, the language's
+// table, then the placeholders.
+
+import { detectPlatform, type Platform } from "../platform/facts";
+import { uiLanguage, type Language } from "./language";
+import { messageTables, windowsOverrides, type MessageKey } from "./tables";
+
+export type MessageParams = Readonly<Record<string, string | number>>;
+
+/** A text handed to a view before it is looked up: a key and its parameters. */
+export type MessageRef = { key: MessageKey | (string & {}); params?: MessageParams };
+
+const PLACEHOLDER = /\{([A-Za-z0-9_]+)\}/g;
+
+/** Replaces every `{name}` that has a parameter; the others stay as written. */
+export function fillPlaceholders(template: string, params?: MessageParams): string {
+  if (params === undefined) return template;
+  return template.replace(PLACEHOLDER, (whole, name: string) => {
+    if (!Object.prototype.hasOwnProperty.call(params, name)) return whole;
+    return String(params[name]);
+  });
+}
+
+/** The plural form of a key: ".one" for exactly one, ".other" for every other count. */
+export function pluralKey(base: string, count: number): string {
+  return `${base}.${count === 1 ? "one" : "other"}`;
+}
+
+export function hasMessage(key: string): key is MessageKey {
+  return Object.prototype.hasOwnProperty.call(messageTables.en, key);
+}
+
+/**
+ * The text of a key in a language and platform. A key missing from the table shows as itself:
+ * some keys are built from values the command line reports.
+ */
+export function lookupIn(
+  language: Language,
+  platform: Platform,
+  key: string,
+  params?: MessageParams,
+): string {
+  const overrides: Readonly<Record<string, string>> = windowsOverrides[language];
+  const table: Readonly<Record<string, string>> = messageTables[language];
+  const template =
+    (platform === "windows" && Object.prototype.hasOwnProperty.call(overrides, key)
+      ? overrides[key]
+      : Object.prototype.hasOwnProperty.call(table, key)
+        ? table[key]
+        : undefined) ?? key;
+  return fillPlaceholders(template, params);
+}
+
+// The window's platform, read once from the user agent as the bridge reads it.
+const pagePlatform: Platform = detectPlatform(
+  typeof navigator === "undefined" ? "" : navigator.userAgent,
+);
+
+/** The text of a key in the page's language on the window's platform. */
+export function lookupMessage(key: string, params?: MessageParams): string {
+  return lookupIn(uiLanguage, pagePlatform, key, params);
+}
+
+export function lookupRef(ref: MessageRef): string {
+  return lookupMessage(ref.key, ref.params);
+}
