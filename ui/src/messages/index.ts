@@ -6,6 +6,7 @@ export {
   languageOfTag,
   readPreference,
   setLanguagePreference,
+  storedPreference,
   uiLanguage,
   type Language,
   type LanguagePreference,

@@ -3,6 +3,7 @@ import {
   LANGUAGE_KEY,
   languageChanged,
   setLanguagePreference,
+  storedPreference,
   uiLanguage,
 } from "./language";
 
@@ -35,8 +36,10 @@ describe("language preference", () => {
     const reload = vi.fn();
     setLanguagePreference("zh", reload);
     expect(localStorage.getItem(LANGUAGE_KEY)).toBe("zh");
+    expect(storedPreference()).toBe("zh");
     setLanguagePreference("system", reload);
     expect(localStorage.getItem(LANGUAGE_KEY)).toBeNull();
+    expect(storedPreference()).toBe("system");
     expect(reload).toHaveBeenCalledTimes(2);
   });
 

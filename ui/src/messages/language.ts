@@ -24,17 +24,20 @@ export function chooseLanguage(
   return preference === "system" ? languageOfTag(tag) : preference;
 }
 
-function readStored(storage: Storage | undefined): string | null {
+/** The preference stored now (by this window or another); "system" when none can be read. */
+export function storedPreference(): LanguagePreference {
   try {
-    return storage?.getItem(LANGUAGE_KEY) ?? null;
+    return readPreference(pageStorage()?.getItem(LANGUAGE_KEY));
   } catch {
-    return null;
+    return "system";
   }
 }
 
 function currentLanguage(): Language {
-  const tag = typeof navigator === "undefined" ? undefined : navigator.language;
-  return chooseLanguage(readStored(pageStorage()), tag);
+  return chooseLanguage(
+    storedPreference(),
+    typeof navigator === "undefined" ? undefined : navigator.language,
+  );
 }
 
 export const uiLanguage: Language = currentLanguage();
