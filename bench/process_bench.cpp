@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,34 +27,46 @@ bool have_helpers(benchmark::State &state) {
   return false;
 }
 
-// The baseline: fork, exec, read the output to its end, wait.
+// Starts `program` with `args` on a bare fork and exec, appends its whole standard output to
+// `out` and waits for it: the least any runner has to do.
+bool bare_run(const std::string &program, const std::vector<std::string> &args, std::string &out) {
+  std::vector<char *> argv{const_cast<char *>(program.c_str())};
+  for (const auto &arg : args)
+    argv.push_back(const_cast<char *>(arg.c_str()));
+  argv.push_back(nullptr);
+  int fds[2];
+  if (::pipe(fds) != 0)
+    return false;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fds[1], 1);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  char buffer[8192];
+  for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<std::size_t>(got));
+  ::close(fds[0]);
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// The baseline of the trivial child.
 void BM_BareForkExec(benchmark::State &state) {
   if (!have_helpers(state))
     return;
   const std::string program = helper("print_args").string();
   for (auto _ : state) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-      state.SkipWithError("pipe failed");
+    std::string out;
+    if (!bare_run(program, {kEnvelope}, out)) {
+      state.SkipWithError("bare run failed");
       return;
     }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::dup2(fds[1], 1);
-      ::close(fds[0]);
-      ::close(fds[1]);
-      ::execl(program.c_str(), program.c_str(), kEnvelope.c_str(), nullptr);
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    char buffer[4096];
-    std::size_t total = 0;
-    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-      total += static_cast<std::size_t>(got);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(out);
   }
 }
 BENCHMARK(BM_BareForkExec)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -76,6 +89,24 @@ void BM_RunProcessTrivialChild(benchmark::State &state) {
 }
 BENCHMARK(BM_RunProcessTrivialChild)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The baseline of the line throughput: the same child's output read whole into one text.
+void BM_BareReadLines(benchmark::State &state) {
+  if (!have_helpers(state))
+    return;
+  const auto lines = state.range(0);
+  const std::string program = helper("print_lines").string();
+  for (auto _ : state) {
+    std::string out;
+    if (!bare_run(program, {std::to_string(lines), "80"}, out) ||
+        out.size() != static_cast<std::size_t>(lines) * 80) {
+      state.SkipWithError("bare run failed");
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_BareReadLines)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Lines of 80 bytes through the runner with a sink that does nothing.
 void BM_RunProcessLineThroughput(benchmark::State &state) {
   if (!have_helpers(state))
@@ -92,7 +123,6 @@ void BM_RunProcessLineThroughput(benchmark::State &state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * lines);
-  state.SetBytesProcessed(state.iterations() * lines * 80);
 }
 BENCHMARK(BM_RunProcessLineThroughput)
     ->Arg(1'000'000)

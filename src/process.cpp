@@ -27,23 +27,18 @@ RunResult failed(std::string text) {
 RunResult limit_ran_out(RunError::Kind kind) { return std::unexpected(RunError{kind, {}}); }
 
 // The unbounded line queue between the stdout reader (one producer) and the run's own thread
-// (one consumer). Lines travel in batches, one per read, so a fast child costs one lock per
-// buffer rather than one per line.
+// (one consumer). Lines travel in blocks: one block holds the whole lines of one read, decoded
+// and each with its line end, so a fast child costs one lock and one allocation per buffer
+// rather than per line. Only the last block of the output may end without an LF.
 class LineQueue {
 public:
   enum class Take { Lines, Closed, TimedOut };
 
-  // Moves every line of `batch` onto the queue and leaves `batch` empty.
-  void push(std::vector<std::string> &batch) {
+  void push(std::string block) {
     {
       std::lock_guard lock(mutex_);
-      if (lines_.empty())
-        lines_.swap(batch);
-      else
-        for (auto &line : batch)
-          lines_.push_back(std::move(line));
+      blocks_.push_back(std::move(block));
     }
-    batch.clear();
     ready_.notify_one();
   }
 
@@ -55,14 +50,14 @@ public:
     ready_.notify_one();
   }
 
-  // Takes every queued line into `out` (empty on entry), waiting until `until` for one to come.
-  // Lines already queued are taken at once, even when `until` has passed; the closing is
+  // Takes every queued block into `out` (empty on entry), waiting until `until` for one to
+  // come. Blocks already queued are taken at once, even when `until` has passed; the closing is
   // reported only once the queue is empty.
   Take take(std::vector<std::string> &out, Clock::time_point until) {
     std::unique_lock lock(mutex_);
-    ready_.wait_until(lock, until, [&] { return !lines_.empty() || closed_; });
-    if (!lines_.empty()) {
-      out.swap(lines_);
+    ready_.wait_until(lock, until, [&] { return !blocks_.empty() || closed_; });
+    if (!blocks_.empty()) {
+      out.swap(blocks_);
       return Take::Lines;
     }
     return closed_ ? Take::Closed : Take::TimedOut;
@@ -71,38 +66,38 @@ public:
 private:
   std::mutex mutex_;
   std::condition_variable ready_;
-  std::vector<std::string> lines_;
+  std::vector<std::string> blocks_;
   bool closed_ = false;
 };
 
-// stdout reader: splits the output into lines (each up to and including its LF, or what is left
-// at the end), decodes each and queues it. A read failure counts as the end of the output.
+// stdout reader: a line is every byte up to and including the next LF, or what is left at the
+// end. Whole lines are decoded and queued as soon as their read completes them; the start of a
+// line waits for its end. Decoding several whole lines at once gives the same text as decoding
+// each alone, since an LF ends any unfinished sequence. A read failure counts as the end.
 void read_stdout_lines(PipeEnd pipe, LineQueue &queue, const CancelSignal &cancel) {
   std::vector<char> buffer(kReadBufferSize);
-  std::string partial; // the start of a line that did not end in the last read
-  std::vector<std::string> batch;
+  std::string partial; // raw bytes of a line that has not ended yet
   while (const std::size_t got = read_pipe(pipe, buffer, cancel)) {
-    std::string_view chunk(buffer.data(), got);
-    while (const void *found = std::memchr(chunk.data(), '\n', chunk.size())) {
-      const auto length = static_cast<const char *>(found) - chunk.data() + 1;
-      const auto piece = chunk.substr(0, static_cast<std::size_t>(length));
-      if (partial.empty()) {
-        batch.push_back(decode_utf8_lossy(piece));
-      } else {
-        partial.append(piece);
-        batch.push_back(decode_utf8_lossy(partial));
-        partial.clear();
-      }
-      chunk.remove_prefix(piece.size());
+    const std::string_view bytes(buffer.data(), got);
+    const auto last_lf = bytes.rfind('\n');
+    if (last_lf == std::string_view::npos) {
+      partial.append(bytes);
+      continue;
     }
-    partial.append(chunk);
-    if (!batch.empty())
-      queue.push(batch);
+    const auto whole = bytes.substr(0, last_lf + 1);
+    std::string block;
+    if (partial.empty()) {
+      block = decode_utf8_lossy(whole);
+    } else {
+      partial.append(whole);
+      block = decode_utf8_lossy(partial);
+      partial.clear();
+    }
+    queue.push(std::move(block));
+    partial.append(bytes.substr(last_lf + 1));
   }
-  if (!partial.empty()) {
-    batch.push_back(decode_utf8_lossy(partial));
-    queue.push(batch);
-  }
+  if (!partial.empty())
+    queue.push(decode_utf8_lossy(partial));
   queue.close();
 }
 
@@ -187,6 +182,18 @@ private:
   bool end_child_ = true;
 };
 
+// Calls `use` with each line of a block, line end included.
+template <class F> void for_each_line(std::string_view block, F &&use) {
+  while (!block.empty()) {
+    const void *lf = std::memchr(block.data(), '\n', block.size());
+    const std::size_t length =
+        lf == nullptr ? block.size()
+                      : static_cast<std::size_t>(static_cast<const char *>(lf) - block.data()) + 1;
+    use(block.substr(0, length));
+    block.remove_prefix(length);
+  }
+}
+
 bool names_equal_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size())
     return false;
@@ -230,8 +237,9 @@ std::vector<std::string> merge_environment(const std::vector<std::string> &inher
 }
 
 std::string_view strip_line_end(std::string_view line) {
-  const auto end = line.find_last_not_of("\r\n");
-  return line.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+    line.remove_suffix(1);
+  return line;
 }
 
 RunResult run_process(const std::filesystem::path &program, const std::vector<std::string> &args,
@@ -260,13 +268,13 @@ RunResult run_process(const std::filesystem::path &program, const std::vector<st
   // The line loop: every line goes to the sink and into the text; the wait for the next one is
   // computed afresh after the sink returns.
   std::string stdout_text;
-  std::vector<std::string> lines;
+  std::vector<std::string> blocks;
   for (;;) {
     const auto now = Clock::now();
     auto until = std::max(now, deadline);
     if (limits.stall && *limits.stall < until - now)
       until = now + *limits.stall;
-    const auto taken = run.queue().take(lines, until);
+    const auto taken = run.queue().take(blocks, until);
     if (taken == LineQueue::Take::Closed)
       break;
     if (taken == LineQueue::Take::TimedOut) {
@@ -275,11 +283,11 @@ RunResult run_process(const std::filesystem::path &program, const std::vector<st
       return limit_ran_out(Clock::now() < deadline ? RunError::Kind::Stalled
                                                    : RunError::Kind::Timeout);
     }
-    for (const auto &line : lines) {
-      sink(strip_line_end(line));
-      stdout_text.append(line);
+    for (const auto &block : blocks) {
+      for_each_line(block, [&](std::string_view line) { sink(strip_line_end(line)); });
+      stdout_text.append(block);
     }
-    lines.clear();
+    blocks.clear();
   }
 
   // The exit wait: the output has closed; the child may still run.

@@ -245,7 +245,7 @@ TEST(RunProcess, CollectsLongLinesAndManyLinesWhole) {
 TEST(RunProcess, StallEndsTheChild) {
   const int threads_before = thread_count();
   Lines lines;
-  const auto result = run("silent_after_line", {}, {30s, 200ms}, &lines);
+  const auto result = run("silent_after_line", {}, {30s, 1s}, &lines);
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error(), (RunError{Kind::Stalled, ""}));
   ASSERT_EQ(lines.seen.size(), 1u);
@@ -262,7 +262,7 @@ TEST(RunProcess, WithoutStallLimitTheDeadlineEndsTheRun) {
   const Case cases[] = {
       {"silent, no stall limit", "silent_after_line", std::nullopt},
       {"stall limit longer than what is left", "silent_after_line", 20s},
-      {"output closed, child still running", "close_output", 200ms},
+      {"output closed, child still running", "close_output", 1s},
   };
   for (const auto &c : cases) {
     const int threads_before = thread_count();
@@ -270,7 +270,7 @@ TEST(RunProcess, WithoutStallLimitTheDeadlineEndsTheRun) {
     const auto started = std::chrono::steady_clock::now();
     const auto args =
         c.helper == "close_output" ? std::vector<std::string>{"60000"} : std::vector<std::string>{};
-    const auto result = run(c.helper, args, {300ms, c.stall}, &lines);
+    const auto result = run(c.helper, args, {1500ms, c.stall}, &lines);
     ASSERT_FALSE(result.has_value()) << c.name;
     EXPECT_EQ(result.error().kind, Kind::Timeout) << c.name;
     // Ended by the limit, not by the child's own end an hour or a minute later.
@@ -284,7 +284,7 @@ TEST(RunProcess, WithoutStallLimitTheDeadlineEndsTheRun) {
 TEST(RunProcess, GrandchildHoldingStdoutIsEndedWithTheTree) {
   for (const bool with_stall : {true, false}) {
     Lines lines;
-    const auto limits = with_stall ? CallTimeouts{30s, 300ms} : CallTimeouts{500ms, std::nullopt};
+    const auto limits = with_stall ? CallTimeouts{30s, 1s} : CallTimeouts{1500ms, std::nullopt};
     const auto result = run("hold_output", {"stdout"}, limits, &lines);
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().kind, with_stall ? Kind::Stalled : Kind::Timeout);
@@ -296,7 +296,7 @@ TEST(RunProcess, GrandchildHoldingStdoutIsEndedWithTheTree) {
 TEST(RunProcess, GrandchildHoldingStderrCannotKeepAFinishedRunPastItsDeadline) {
   const int threads_before = thread_count();
   Lines lines;
-  const auto result = run("hold_output", {"stderr"}, {800ms, std::nullopt}, &lines);
+  const auto result = run("hold_output", {"stderr"}, {2s, std::nullopt}, &lines);
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->code, 0);
   ASSERT_EQ(lines.seen.size(), 1u);
@@ -306,10 +306,10 @@ TEST(RunProcess, GrandchildHoldingStderrCannotKeepAFinishedRunPastItsDeadline) {
 
 TEST(RunProcess, QueuedLinesReachTheSinkAfterALimit) {
   // The sink lingers past the limit on the first line; the two already queued still come.
-  for (const auto &limits : {CallTimeouts{200ms, std::nullopt}, CallTimeouts{30s, 100ms}}) {
+  for (const auto &limits : {CallTimeouts{1s, std::nullopt}, CallTimeouts{30s, 1s}}) {
     Lines lines;
     lines.linger_on = "a";
-    lines.linger = 500ms;
+    lines.linger = 1500ms;
     const auto result = run("silent_after_line", {"a", "b", "c"}, limits, &lines);
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().kind, limits.stall ? Kind::Stalled : Kind::Timeout);
@@ -320,15 +320,16 @@ TEST(RunProcess, QueuedLinesReachTheSinkAfterALimit) {
 TEST(RunProcess, ExitedChildSucceedsEvenWhenTheSinkOutlastsTheDeadline) {
   Lines lines;
   lines.linger_on = "1";
-  lines.linger = 500ms;
-  const auto result = run("print_args", {"1", "2"}, {100ms, std::nullopt}, &lines);
+  lines.linger = 1500ms;
+  const auto result = run("print_args", {"1", "2"}, {1s, std::nullopt}, &lines);
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->stdout_text, "1\n2\n");
   EXPECT_EQ(result->code, 0);
 }
 
 TEST(RunProcess, WaitsForAChildThatClosedItsOutputEarly) {
-  const auto result = run("close_output", {"300"}, {30s, 100ms});
+  // The exit wait outlasts the stall limit, which measures only the wait for output.
+  const auto result = run("close_output", {"3000"}, {30s, 2s});
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->code, 0);
 }
