@@ -257,14 +257,16 @@ describe("updater", () => {
 });
 
 describe("drag regions", () => {
-  document.body.innerHTML = `
-    <div data-yut-drag-region id="titlebar"><span id="title-text">YUT</span></div>
-    <header data-yut-drag-region="deep" id="header">
-      <h1 id="heading">Codex</h1>
-      <button id="button"><svg id="icon"></svg></button>
-      <div data-yut-drag-region="false" id="menu"><span id="menu-item">More</span></div>
-    </header>
-    <main id="content"><p id="text">Body</p></main>`;
+  beforeAll(() => {
+    document.body.innerHTML = `
+      <div data-yut-drag-region id="titlebar"><span id="title-text">YUT</span></div>
+      <header data-yut-drag-region="deep" id="header">
+        <h1 id="heading">Codex</h1>
+        <button id="button"><svg id="icon"></svg></button>
+        <div data-yut-drag-region="false" id="menu"><span id="menu-item">More</span></div>
+      </header>
+      <main id="content"><p id="text">Body</p></main>`;
+  });
   const byId = (id: string) => document.getElementById(id) as Element;
 
   it.each([

@@ -90,7 +90,7 @@ export function checkHttps(url: string): void {
   if (scheme !== "https:") throw new Error(`refusing to open a non-https address: ${url}`);
 }
 
-export function createBridge({ ipc, userAgent, language, doc = document }: BridgeEnv): Bridge {
+export function createBridge({ ipc, userAgent, language, doc }: BridgeEnv): Bridge {
   const platform = detectPlatform(userAgent);
   const pathStyle = detectPathStyle(userAgent);
   const invoke = (command: string, args?: Record<string, unknown>) =>
@@ -144,7 +144,7 @@ export function createBridge({ ipc, userAgent, language, doc = document }: Bridg
     }),
     programPathShown: cliProgramPath(pathStyle, "~"),
     markPlatform() {
-      doc.documentElement.setAttribute("data-platform", platform);
+      (doc ?? document).documentElement.setAttribute("data-platform", platform);
     },
     storage: pageStorage,
     async rememberedOverview() {
@@ -183,7 +183,7 @@ export function createBridge({ ipc, userAgent, language, doc = document }: Bridg
     startDragging,
     toggleMaximize,
     enableDragRegions: (onError) =>
-      enableDragRegions(doc, { startDragging, toggleMaximize }, onError),
+      enableDragRegions(doc ?? document, { startDragging, toggleMaximize }, onError),
   };
 }
 
