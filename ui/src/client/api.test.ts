@@ -199,6 +199,14 @@ const rows: Row[] = [
     null,
   ],
   [
+    "open without a folder",
+    (api) => api.open("codex", { dir: null, surface: "cli", session: null }),
+    "yut",
+    ["desktop", "open", "codex", "--surface=cli"],
+    null,
+    null,
+  ],
+  [
     "open and continue",
     (api) => api.open("codex", { dir: "/p", continue: true }),
     "yut",

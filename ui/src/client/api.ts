@@ -31,17 +31,18 @@ import type { Runner } from "./runner";
 /** Time limit of one batch of session deletions. */
 export const DELETE_SESSIONS_TIMEOUT_MS = 300_000;
 
+// Absent and null options alike are left out of the argument vector.
 export interface OpenOptions {
-  dir?: string;
-  surface?: Surface;
-  session?: string;
+  dir?: string | null;
+  surface?: Surface | null;
+  session?: string | null;
   /** Continue the latest session; the application never asks. */
   continue?: boolean;
 }
 
 export interface SessionsOptions {
-  dir?: string;
-  limit?: number;
+  dir?: string | null;
+  limit?: number | null;
 }
 
 export interface CliApi {
@@ -112,9 +113,9 @@ export function addRouteArgs(draft: RouteDraft): string[] {
 
 export function openArgs(agent: string, options: OpenOptions = {}): string[] {
   const args = ["desktop", "open", agent];
-  if (options.dir !== undefined) args.push(`--dir=${options.dir}`);
-  if (options.surface !== undefined) args.push(`--surface=${options.surface}`);
-  if (options.session !== undefined) args.push(`--session=${options.session}`);
+  if (options.dir != null) args.push(`--dir=${options.dir}`);
+  if (options.surface != null) args.push(`--surface=${options.surface}`);
+  if (options.session != null) args.push(`--session=${options.session}`);
   else if (options.continue) args.push("--continue");
   return args;
 }
@@ -193,8 +194,8 @@ export function createCliApi(runner: Runner): CliApi {
     open: (agent, options) => call(openArgs(agent, options)),
     sessions: (agent, options = {}) => {
       const args = ["desktop", "sessions", agent];
-      if (options.dir !== undefined) args.push(`--dir=${options.dir}`);
-      if (options.limit !== undefined) args.push(`--limit=${options.limit}`);
+      if (options.dir != null) args.push(`--dir=${options.dir}`);
+      if (options.limit != null) args.push(`--limit=${options.limit}`);
       return call(args);
     },
     deleteSessions: (agent, items) =>
