@@ -155,6 +155,7 @@ struct ChannelState {
   std::condition_variable wake;
   std::size_t pending = 0;
   std::size_t senders = 0;
+  bool stopped = false;
 };
 
 ChangeSender::ChangeSender(std::shared_ptr<ChannelState> state) : state_(std::move(state)) {
@@ -192,15 +193,29 @@ void ChangeSender::send() const {
   state_->wake.notify_all();
 }
 
+void ChangeSender::stop() const {
+  if (!state_) {
+    return;
+  }
+  std::lock_guard guard(state_->lock);
+  state_->stopped = true;
+  state_->wake.notify_all();
+}
+
 ChangeReceiver::ChangeReceiver(std::shared_ptr<ChannelState> state) : state_(std::move(state)) {}
 
 Wake ChangeReceiver::wait(std::optional<std::chrono::milliseconds> limit) {
   std::unique_lock guard(state_->lock);
-  const auto ready = [this] { return state_->pending > 0 || state_->senders == 0; };
+  const auto ready = [this] {
+    return state_->stopped || state_->pending > 0 || state_->senders == 0;
+  };
   if (!limit) {
     state_->wake.wait(guard, ready);
   } else if (!state_->wake.wait_for(guard, *limit, ready)) {
     return Wake::Quiet;
+  }
+  if (state_->stopped) {
+    return Wake::Stopped;
   }
   if (state_->pending == 0) {
     return Wake::Closed;
@@ -220,6 +235,9 @@ void emit_changes(ChangeSource &source, std::chrono::milliseconds quiet,
     Wake wake = Wake::Signal;
     while (wake == Wake::Signal) {
       wake = source.wait(quiet);
+    }
+    if (wake == Wake::Stopped) {
+      return;
     }
     emit();
     if (wake == Wake::Closed) {
@@ -261,6 +279,7 @@ Watch::~Watch() {
     std::lock_guard guard(watcher_lock_);
     watcher_.reset(); // stops the notifier thread and drops the handler's sender
   }
+  signal_.stop();
   signal_ = ChangeSender();
   if (emitter_.joinable()) {
     emitter_.join();

@@ -79,9 +79,10 @@ bool focus_refresh_due(std::optional<std::chrono::steady_clock::time_point> last
 // ---- The change channel: unbounded, content-free signals, many senders, one receiver ----
 
 enum class Wake {
-  Signal, // a signal arrived
-  Quiet,  // the wait's limit passed without one
-  Closed, // every sender is gone and no signal is left
+  Signal,  // a signal arrived
+  Quiet,   // the wait's limit passed without one
+  Closed,  // every sender is gone and no signal is left
+  Stopped, // the owner stopped the channel; pending signals are dropped
 };
 
 // Where the emitter waits for signals; tests give it a scripted clock.
@@ -105,6 +106,8 @@ public:
 
   // Never blocks.
   void send() const;
+  // Ends the channel for good: the receiver's waits return Stopped from now on.
+  void stop() const;
 
 private:
   std::shared_ptr<ChannelState> state_;
@@ -123,7 +126,8 @@ std::pair<ChangeSender, ChangeReceiver> change_channel();
 
 // The emitter's loop: after a signal, waits until `quiet` passes without another (each signal
 // restarts the wait, without upper bound), then calls `emit` once. Ends when every sender is
-// gone, emitting first when a burst was still open.
+// gone, emitting first when a burst was still open; ends at once, emitting nothing, when the
+// channel is stopped.
 void emit_changes(ChangeSource &source, std::chrono::milliseconds quiet,
                   const std::function<void()> &emit);
 
@@ -161,7 +165,8 @@ struct WatchHandler {
 void handle_watch_event(const WatchHandler &handler, const Notification &notification);
 
 // The file-watching state, alive from set-up to the end of the process. Destroying it stops
-// the notifier and joins the emitter thread (which emits a pending burst first).
+// the notifier and the emitter thread and joins the latter; a burst still pending is dropped,
+// since the windows may be going too.
 class Watch {
 public:
   ~Watch();

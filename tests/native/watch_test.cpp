@@ -167,8 +167,8 @@ TEST(WatchFocus, RefreshesAtMostOnceInThreeWholeSeconds) {
 // Signals arrive at given moments of a virtual clock; each wait advances it.
 class ScriptedSource : public ChangeSource {
 public:
-  ScriptedSource(std::vector<int> arrivals, int closed_at)
-      : arrivals_(std::move(arrivals)), closed_at_(closed_at) {}
+  ScriptedSource(std::vector<int> arrivals, int closed_at, Wake closing)
+      : arrivals_(std::move(arrivals)), closed_at_(closed_at), closing_(closing) {}
 
   Wake wait(std::optional<milliseconds> limit) override {
     const auto within = [&](int at) { return !limit || at <= now + limit->count(); };
@@ -178,7 +178,7 @@ public:
     }
     if (next_ == arrivals_.size() && within(closed_at_)) {
       now = std::max(now, closed_at_);
-      return Wake::Closed;
+      return closing_;
     }
     now += static_cast<int>(limit->count());
     return Wake::Quiet;
@@ -190,6 +190,7 @@ private:
   std::vector<int> arrivals_;
   std::size_t next_ = 0;
   int closed_at_;
+  Wake closing_;
 };
 
 TEST(WatchEmitter, FoldsBurstsAfterAQuietPeriod) {
@@ -198,6 +199,7 @@ TEST(WatchEmitter, FoldsBurstsAfterAQuietPeriod) {
     std::vector<int> arrivals;
     int closed_at;
     std::vector<int> emits;
+    Wake closing = Wake::Closed;
   };
   const Case cases[] = {
       {"ten signals 100 ms apart", {0, 100, 200, 300, 400, 500, 600, 700, 800, 900}, 5000, {1200}},
@@ -206,9 +208,10 @@ TEST(WatchEmitter, FoldsBurstsAfterAQuietPeriod) {
       {"senders gone during the quiet period", {0}, 100, {100}},
       {"senders gone with no signal", {}, 50, {}},
       {"signals queued together", {0, 0, 0}, 5000, {300}},
+      {"stopped during the quiet period", {0, 500}, 600, {300}, Wake::Stopped},
   };
   for (const auto &c : cases) {
-    ScriptedSource source(c.arrivals, c.closed_at);
+    ScriptedSource source(c.arrivals, c.closed_at, c.closing);
     std::vector<int> emits;
     emit_changes(source, kQuietPeriod, [&] { emits.push_back(source.now); });
     EXPECT_EQ(emits, c.emits) << c.name;
@@ -563,10 +566,10 @@ TEST_F(WatchTest, FocusSendsOneSignalPerThreeWholeSeconds) {
   expect_changed(1);
 }
 
-TEST_F(WatchTest, StopsCleanlyWithABurstPending) {
+TEST_F(WatchTest, StopsWithoutEmittingAPendingBurst) {
   ASSERT_TRUE(refresh_on_focus(*watch));
   watch.reset();
-  EXPECT_EQ(host.emissions(kChanged).size(), 1u);
+  EXPECT_TRUE(host.emissions(kChanged).empty());
 }
 
 } // namespace
