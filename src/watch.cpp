@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -10,6 +9,7 @@
 
 #include "log.h"
 #include "names.h"
+#include "platform/append.h"
 #include "platform/os_error.h"
 #include "pool.h"
 
@@ -252,9 +252,7 @@ void run_change_emitter(ChangeReceiver receiver, Host &host) {
 }
 
 void emitter_thread_failed(std::string_view error) {
-  std::fprintf(stderr, "failed to start the change emitter thread: %.*s\n",
-               static_cast<int>(error.size()), error.data());
-  std::fflush(stderr);
+  write_to_stderr("failed to start the change emitter thread: " + std::string(error) + "\n");
   std::_Exit(101);
 }
 
