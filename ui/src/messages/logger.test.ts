@@ -1,3 +1,5 @@
+import { createBridge } from "../platform/bridge";
+import { createFakeIpc } from "../platform/fakeIpc";
 import { API_KEY_PREFIX } from "./api-key";
 import { logError, redact, setLogSink, toLoggedValue } from "./logger";
 
@@ -96,6 +98,22 @@ describe("logError", () => {
     await new Promise((resolve) => setTimeout(resolve, 0));
     process.off("unhandledRejection", unhandled);
     expect(unhandled).not.toHaveBeenCalled();
+    console.mockRestore();
+  });
+
+  it("reaches the shell as log_event through the bridge's log operation", async () => {
+    const console = vi.spyOn(globalThis.console, "error").mockImplementation(() => undefined);
+    const ipc = createFakeIpc("popover");
+    ipc.handle("log_event", () => null);
+    setLogSink(createBridge({ ipc, userAgent: "Windows" }).log);
+    logError("popover: open failed", `key ${key("abcdefghij")}`);
+    await Promise.resolve();
+    expect(ipc.calls).toEqual([
+      {
+        command: "log_event",
+        args: { what: "popover: open failed", detail: ["key <redacted>"] },
+      },
+    ]);
     console.mockRestore();
   });
 });
