@@ -1,0 +1,149 @@
+#include "app.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core.h"
+#include "log.h"
+#include "names.h"
+#include "platform/thread.h"
+#include "pool.h"
+#include "tray.h"
+#include "watch.h"
+
+namespace yut {
+
+App::App(Host &host, Clock clock) : host_(host), clock_(std::move(clock)) {}
+
+App::~App() = default;
+
+std::shared_ptr<Core> App::core() const {
+  std::lock_guard lock(mutex_);
+  return core_;
+}
+
+std::shared_ptr<Popover> App::popover() const {
+  std::lock_guard lock(mutex_);
+  return popover_;
+}
+
+std::shared_ptr<Watch> App::watch() const {
+  std::lock_guard lock(mutex_);
+  return watch_;
+}
+
+void App::manage(std::shared_ptr<Core> core) {
+  std::lock_guard lock(mutex_);
+  core_ = std::move(core);
+}
+
+void App::manage(std::shared_ptr<Popover> popover) {
+  std::lock_guard lock(mutex_);
+  popover_ = std::move(popover);
+}
+
+void App::manage(std::shared_ptr<Watch> watch) {
+  std::lock_guard lock(mutex_);
+  watch_ = std::move(watch);
+}
+
+Result<AppContext> build_context(std::span<const EmbeddedAsset> assets) {
+  const AppConfig &config = app_config();
+  if (auto valid = validate_config(config); !valid) {
+    return fail(valid.error());
+  }
+  AppContext context{&config, AssetStore(assets)};
+  if (context.assets.find("/index.html") == nullptr) {
+    return fail("the front end has no start page \"/index.html\"");
+  }
+  return context;
+}
+
+void fatal(std::string_view message) {
+  std::string line(message);
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  // No destructors: threads of the pool may still be running children.
+  std::_Exit(kFatalExitCode);
+}
+
+AppContext build_context_on_thread(std::span<const EmbeddedAsset> assets) {
+  std::optional<AppContext> built;
+  auto started = run_on_thread(kContextStackBytes, [&] {
+    auto context = build_context(assets);
+    if (!context) {
+      fatal("the application context failed during its creation: " + context.error());
+    }
+    built = std::move(*context);
+  });
+  if (!started) {
+    fatal("unable to create thread with 8MiB stack: " + started.error());
+  }
+  return std::move(*built);
+}
+
+Result<void> setup_app(App &app, const std::optional<std::filesystem::path> &home,
+                       const std::optional<std::filesystem::path> &resource_dir) {
+  auto data = data_home(home);
+  if (!data) {
+    return fail(data.error());
+  }
+  init_log(*data);
+
+  std::optional<std::filesystem::path> bundled;
+  if (resource_dir) {
+    bundled = find_bundled_core(*resource_dir);
+  }
+  app.manage(std::make_shared<Core>(*data, bundled));
+  spawn_blocking([&app] { ensure_core_job(app); });
+
+  app.manage(std::make_shared<Popover>());
+
+  if (auto watch = start_watch(app.host(), *data)) {
+    app.manage(std::shared_ptr<Watch>(std::move(*watch)));
+  } else {
+    log_fail("watch.start", watch.error());
+  }
+
+  return build_tray(app.host(), choose_tray_language());
+}
+
+void ensure_core_job(App &app) {
+  if (auto core = app.core()) {
+    (void)ensure_core(*core);
+  }
+}
+
+bool handle_window_event(App &app, std::string_view window, WindowEvent event) {
+  const Names &table = names();
+  const bool main = window == table.windows.main;
+  const bool popover = window == table.windows.popover;
+  switch (event) {
+  case WindowEvent::CloseRequested:
+    if (main) {
+      log_err("window.main.hide", app.host().hide(window));
+    }
+    return main;
+  case WindowEvent::Focused:
+    if (main) {
+      if (auto watch = app.watch()) {
+        refresh_on_focus(*watch);
+      }
+    }
+    return false;
+  case WindowEvent::Blurred:
+    if (popover) {
+      if (auto state = app.popover()) {
+        hide_popover_on_blur(app.host(), *state, app.now());
+      }
+    }
+    return false;
+  case WindowEvent::Other:
+    return false;
+  }
+  return false;
+}
+
+} // namespace yut

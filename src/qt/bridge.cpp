@@ -1,0 +1,43 @@
+#include "bridge.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include "commands.h"
+
+namespace yut {
+
+Bridge::Bridge(App &app, QString label, QObject *parent)
+    : QObject(parent), app_(app), label_(std::move(label)) {}
+
+void Bridge::invoke(const QString &id, const QString &command, const QString &args) {
+  if (!trusted_) {
+    emit reply(id, false, "the shell does not answer this page");
+    return;
+  }
+  Call call;
+  call.command = command.toStdString();
+  call.window = label_.toStdString();
+  call.args = nlohmann::json::parse(args.toStdString(), nullptr, false);
+  QPointer<Bridge> self(this);
+  call.respond = [self, id](Result<std::string> answer) {
+    const bool ok = answer.has_value();
+    const QString value = QString::fromStdString(ok ? *answer : answer.error());
+    // Task commands answer from the pool: the signal goes out on the main thread.
+    QMetaObject::invokeMethod(
+        self.data(),
+        [self, id, ok, value] {
+          if (self) {
+            emit self->reply(id, ok, value);
+          }
+        },
+        Qt::QueuedConnection);
+  };
+  if (call.args.is_discarded()) {
+    call.respond(fail("invalid args for command `" + call.command + "`: not JSON"));
+    return;
+  }
+  invoke_command(app_, std::move(call));
+}
+
+} // namespace yut

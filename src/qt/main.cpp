@@ -1,0 +1,90 @@
+// The program's entry: prepares the web engine's environment, builds the application context on
+// its own thread, builds the Qt application and its windows, runs set-up when the loop is ready,
+// and runs the loop until the process exits.
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app.h"
+#include "names.h"
+#include "platform/paths.h"
+#include "qt_host.h"
+#include "web_page.h"
+
+namespace yut {
+
+extern const EmbeddedAsset kEmbeddedAssets[];
+extern const std::size_t kEmbeddedAssetCount;
+
+namespace {
+
+QtMessageHandler g_default_handler = nullptr;
+bool g_building = true;
+
+// A fatal message from Qt ends the process the shell's way, never as a silent abort.
+void on_qt_message(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+  if (type == QtFatalMsg) {
+    fatal((g_building ? "failed to build the YUT shell: " : "fatal: ") + message.toStdString());
+  }
+  g_default_handler(type, context, message);
+}
+
+void prepare_environment() {
+  // DevTools on loopback only, for the end-to-end tests.
+  if (const char *port = std::getenv("YUT_DEVTOOLS_PORT"); port != nullptr && *port != '\0') {
+    const std::string value(port);
+    char *end = nullptr;
+    const long number = std::strtol(value.c_str(), &end, 10);
+    if (*end != '\0' || number < 1 || number > 65535) {
+      fatal("YUT_DEVTOOLS_PORT is not a port number: " + value);
+    }
+    qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray("127.0.0.1:") + QByteArray(port));
+  }
+  // Chromium's sandbox cannot run as root (CI runs there).
+  if (is_superuser()) {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  }
+}
+
+[[noreturn]] void run(int argc, char **argv) {
+  g_default_handler = qInstallMessageHandler(on_qt_message);
+  prepare_environment();
+  (void)names(); // a names table that does not parse ends the process here
+  register_app_scheme();
+
+  const AppContext context =
+      build_context_on_thread(std::span(kEmbeddedAssets, kEmbeddedAssetCount));
+
+  QApplication qt(argc, argv);
+  QApplication::setApplicationName(QString::fromStdString(context.config->product.product_name));
+  QApplication::setApplicationVersion(QString::fromStdString(context.config->product.version));
+  QApplication::setQuitOnLastWindowClosed(false);
+  g_building = false;
+
+  auto host = std::make_unique<QtHost>(context);
+  App app(*host);
+  QTimer::singleShot(0, host.get(), [&] {
+    host->create_windows(app);
+    std::optional<std::filesystem::path> resources;
+    if (auto dir = executable_dir()) {
+      resources = *dir;
+    }
+    if (auto done = setup_app(app, home_dir(), resources); !done) {
+      fatal(done.error());
+    }
+  });
+  const int code = QApplication::exec();
+
+  // The pages go before the profile; the pool's runs are not waited for.
+  host.reset();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(code);
+}
+
+} // namespace
+} // namespace yut
+
+int main(int argc, char **argv) { yut::run(argc, argv); }

@@ -1,0 +1,105 @@
+#include "shell_window.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+#include "app.h"
+#include "bridge.h"
+#include "web_page.h"
+
+namespace yut {
+
+namespace {
+
+Qt::WindowFlags flags_for(const WindowConfig &config) {
+  Qt::WindowFlags flags = Qt::Window;
+  if (config.skip_taskbar) {
+    flags = Qt::Tool; // a tool window stays out of the task bar
+  }
+  if (!config.decorations) {
+    flags |= Qt::FramelessWindowHint;
+  }
+  if (config.always_on_top) {
+    flags |= Qt::WindowStaysOnTopHint;
+  }
+  return flags;
+}
+
+} // namespace
+
+ShellWindow::ShellWindow(App &app, const WindowConfig &config, QWebEngineProfile *profile,
+                         const QString &shim)
+    : QWidget(nullptr, flags_for(config)), app_(app), label_(QString::fromStdString(config.label)) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowTitle(QString::fromStdString(config.title));
+  resize(static_cast<int>(config.width), static_cast<int>(config.height));
+  if (config.min_width && config.min_height) {
+    setMinimumSize(static_cast<int>(*config.min_width), static_cast<int>(*config.min_height));
+  }
+  if (!config.resizable) {
+    // The user cannot resize it; the shell still sets its height.
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
+  }
+
+  page_ = new Page(profile, this);
+  bridge_ = new Bridge(app, label_, this);
+  auto *channel = new QWebChannel(page_);
+  channel->registerObject(QStringLiteral("shell"), bridge_);
+  page_->setWebChannel(channel);
+
+  QWebEngineScript script;
+  script.setName(QStringLiteral("yut-bridge"));
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::MainWorld);
+  script.setRunsOnSubFrames(false);
+  script.setSourceCode(shim + "(\"" + label_ + "\");");
+  page_->scripts().insert(script);
+
+  // Only our own origin may call the shell.
+  connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
+    bridge_->set_trusted(classify_navigation(url.toString().toStdString()) == Navigation::Allow);
+  });
+
+  view_ = new QWebEngineView(this);
+  view_->setPage(page_);
+  view_->setContextMenuPolicy(Qt::NoContextMenu);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_);
+}
+
+ShellWindow::~ShellWindow() {
+  // The page must go before its view and the profile.
+  view_->setPage(nullptr);
+  delete page_;
+}
+
+void ShellWindow::load() {
+  page_->load(QUrl(QString::fromUtf8(kAppOrigin.data(), static_cast<qsizetype>(kAppOrigin.size())) +
+                   "/index.html"));
+}
+
+bool ShellWindow::event(QEvent *event) {
+  if (event->type() == QEvent::WindowActivate) {
+    handle_window_event(app_, label_.toStdString(), WindowEvent::Focused);
+  } else if (event->type() == QEvent::WindowDeactivate) {
+    handle_window_event(app_, label_.toStdString(), WindowEvent::Blurred);
+  }
+  return QWidget::event(event);
+}
+
+void ShellWindow::closeEvent(QCloseEvent *event) {
+  if (handle_window_event(app_, label_.toStdString(), WindowEvent::CloseRequested)) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  emit gone(label_);
+}
+
+} // namespace yut

@@ -1,0 +1,133 @@
+// The page's bridge to the shell, defined before any page script runs. The shell appends the
+// call that gives it the window's label.
+(function (label) {
+  "use strict";
+  if (window.__YUT_IPC__) {
+    return;
+  }
+  let shell = null;
+  const queue = [];
+  const pending = new Map();
+  const listeners = new Map();
+  let nextCall = 1;
+  let nextListener = 1;
+
+  function send(id, command, args) {
+    shell.invoke(id, command, JSON.stringify(args === undefined ? {} : args));
+  }
+
+  function invoke(command, args) {
+    return new Promise(function (resolve, reject) {
+      const id = String(nextCall++);
+      pending.set(id, { resolve: resolve, reject: reject });
+      if (shell) {
+        send(id, command, args);
+      } else {
+        queue.push([id, command, args]);
+      }
+    });
+  }
+
+  function onReply(id, ok, value) {
+    const call = pending.get(id);
+    if (!call) {
+      return;
+    }
+    pending.delete(id);
+    if (!ok) {
+      call.reject(value);
+      return;
+    }
+    let parsed;
+    try {
+      parsed = JSON.parse(value);
+    } catch (error) {
+      call.reject(String(error));
+      return;
+    }
+    call.resolve(parsed);
+  }
+
+  // `target` "any": sent to every window; otherwise the label of the one window it was sent to,
+  // which is this one.
+  function onEvent(name, payload, target) {
+    let value;
+    try {
+      value = JSON.parse(payload);
+    } catch (error) {
+      return;
+    }
+    listeners.forEach(function (listener) {
+      if (listener.event !== name) {
+        return;
+      }
+      if (target !== "any" && listener.target !== "any" && listener.target !== label) {
+        return;
+      }
+      try {
+        listener.handler({ event: name, id: listener.id, payload: value });
+      } catch (error) {
+        setTimeout(function () {
+          throw error;
+        });
+      }
+    });
+  }
+
+  function listen(event, target, handler) {
+    const id = nextListener++;
+    listeners.set(id, { id: id, event: String(event), target: target || "any", handler: handler });
+    return Promise.resolve(id);
+  }
+
+  function unlisten(id) {
+    listeners.delete(id);
+    return Promise.resolve();
+  }
+
+  function connect() {
+    if (typeof qt === "undefined" || !qt.webChannelTransport) {
+      setTimeout(connect, 5);
+      return;
+    }
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      shell = channel.objects.shell;
+      shell.reply.connect(onReply);
+      shell.event.connect(onEvent);
+      queue.splice(0).forEach(function (call) {
+        send(call[0], call[1], call[2]);
+      });
+    });
+  }
+
+  // Drag regions: "" on the element pressed, "deep" on it or any ancestor, "false" stops both.
+  function dragRegion(element) {
+    for (let node = element, own = true; node && node.nodeType === 1; node = node.parentElement) {
+      const value = node.getAttribute("data-yut-drag-region");
+      if (value === "false") {
+        return false;
+      }
+      if (value === "deep" || (value === "" && own)) {
+        return true;
+      }
+      own = false;
+    }
+    return false;
+  }
+
+  document.addEventListener("mousedown", function (event) {
+    if (event.button !== 0 || !dragRegion(event.target)) {
+      return;
+    }
+    event.preventDefault();
+    const operation = event.detail === 2 ? "window.toggle_maximize" : "window.start_dragging";
+    invoke(operation).catch(function () {});
+  });
+
+  Object.defineProperty(window, "__YUT_IPC__", {
+    value: Object.freeze({ label: label, invoke: invoke, listen: listen, unlisten: unlisten }),
+    writable: false,
+    configurable: false,
+  });
+  connect();
+})
