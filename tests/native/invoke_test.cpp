@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -420,6 +421,25 @@ TEST_F(GuardedRun, ProgramThatCannotStartInvalidatesTheInstallation) {
   // The next request checks the installation again and reinstalls the shipped copy.
   EXPECT_EQ(stdout_of(call(R"({"args":["desktop","connect","x","--out=back"]})")), "back\n");
   EXPECT_EQ(log.records("core.ensure").size(), 1u);
+}
+
+// A host whose emission throws, as a GUI adapter out of memory might.
+class ThrowingHost : public FakeHost {
+public:
+  Result<void> emit_all(std::string_view, const nlohmann::json &) override {
+    throw std::runtime_error("emit exploded");
+  }
+};
+
+TEST_F(GuardedRun, JobThatThrowsBecomesSpawnWithThePoolsText) {
+  ThrowingHost host;
+  LogCapture log;
+  const auto reply =
+      yut_stream_command(host, *core_, "main",
+                         json::parse(R"({"args":["login","--out=a","--sleep=10000"],"id":"s"})"));
+  ASSERT_FALSE(reply);
+  EXPECT_EQ(reply.error(), R"({"kind":"spawn","detail":"blocking job panicked: emit exploded"})");
+  EXPECT_TRUE(log.records("yut.call").empty());
 }
 
 TEST_F(GuardedRun, ArgumentRefusalIsPlainText) {
