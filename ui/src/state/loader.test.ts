@@ -7,16 +7,7 @@ import {
   type LoadState,
   type LoaderCache,
 } from "./loader";
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
+import { deferred } from "./testing";
 
 /** A load function whose every run is a promise the test settles. */
 function scripted<T>() {
