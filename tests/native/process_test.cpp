@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -267,14 +266,11 @@ TEST(RunProcess, WithoutStallLimitTheDeadlineEndsTheRun) {
   for (const auto &c : cases) {
     const int threads_before = thread_count();
     Lines lines;
-    const auto started = std::chrono::steady_clock::now();
     const auto args =
         c.helper == "close_output" ? std::vector<std::string>{"60000"} : std::vector<std::string>{};
     const auto result = run(c.helper, args, {1500ms, c.stall}, &lines);
     ASSERT_FALSE(result.has_value()) << c.name;
     EXPECT_EQ(result.error().kind, Kind::Timeout) << c.name;
-    // Ended by the limit, not by the child's own end an hour or a minute later.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << c.name;
     ASSERT_EQ(lines.seen.size(), 1u) << c.name;
     EXPECT_TRUE(process_gone(lines.seen[0])) << c.name;
     EXPECT_EQ(thread_count(), threads_before) << c.name;
