@@ -21,7 +21,7 @@
 
 namespace yut {
 
-// The program's file name; every other file name of the installation derives from it.
+// The program's file name; the staged and set-aside names are built from it.
 inline constexpr std::string_view kCoreFileName = "yut";
 inline constexpr std::string_view kCoreFolder = "app";
 inline constexpr std::string_view kResourcesFolder = "resources";
