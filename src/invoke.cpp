@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kCallCommand = "yut";
 constexpr std::string_view kStreamCommand = "yut_stream";
 
-// The four keys both run commands share, read in their order.
+// The three keys both run commands read first, in their order.
 struct RunArgs {
   std::vector<std::string> args;
   std::optional<std::string> input;
