@@ -15,6 +15,7 @@ import {
   recentProjects,
   resumeFor,
   selectionReducer,
+  sessionGroupsOf,
   sessionsView,
   type SelectionEvent,
   type SelectionState,
@@ -370,5 +371,17 @@ describe("picking and deleting", () => {
     ],
   ] as const)("delete bar with %s", (_name, state, picked, bar) => {
     expect(deleteBar(state as SelectionState, picked)).toEqual(bar);
+  });
+});
+
+describe("sessionGroupsOf", () => {
+  it("gives groups only for a listed sessions state", () => {
+    expect(sessionGroupsOf({ status: "loading" })).toEqual([]);
+    const ready = {
+      status: "ready",
+      value: list([session("s", "/a", "2026-01-01")]),
+      at: 0,
+    } as const;
+    expect(sessionGroupsOf(ready).map((group) => group.dir)).toEqual(["/a"]);
   });
 });

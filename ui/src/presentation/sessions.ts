@@ -146,8 +146,9 @@ export function sessionsView(state: LoadState<SessionList>): SessionsView {
 
 const NO_GROUPS: readonly SessionGroup[] = [];
 
-/** The session groups a loader state shows, or none. */
-export function sessionGroupsOf(view: SessionsView): readonly SessionGroup[] {
+/** The session groups a sessions loader's state shows, or none. */
+export function sessionGroupsOf(state: LoadState<SessionList>): readonly SessionGroup[] {
+  const view = sessionsView(state);
   return view.kind === "sessions" ? view.groups : NO_GROUPS;
 }
 

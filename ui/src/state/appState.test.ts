@@ -24,7 +24,7 @@ import {
   type OperationState,
 } from "./operation";
 import { account, agent, overview } from "./testing";
-import { watchRegistration } from "./watch";
+import { watchOnLoaded, watchRegistration } from "./watch";
 
 beforeEach(() => {
   vi.spyOn(console, "error").mockImplementation(() => undefined);
@@ -306,5 +306,20 @@ describe("watchRegistration", () => {
     expect(register.mock.calls).toEqual([[["/b", "/a"]], [["/a", "/b"]]]);
     await registerFiles([]);
     expect(register).toHaveBeenCalledTimes(3);
+  });
+});
+
+describe("watchOnLoaded", () => {
+  it("registers the agents' configuration files from each overview when their set changes", async () => {
+    const register = vi
+      .fn<(files: readonly string[]) => Promise<unknown>>()
+      .mockResolvedValue(null);
+    const onLoaded = watchOnLoaded(register);
+    const a = agent({ id: "a", configFile: "/a" });
+    const b = agent({ id: "b", configFile: "/b" });
+    onLoaded(overview({ agents: [a, b] }));
+    onLoaded(overview({ agents: [b, a] }));
+    await Promise.resolve();
+    expect(register.mock.calls).toEqual([[["/a", "/b"]]]);
   });
 });

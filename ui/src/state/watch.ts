@@ -1,7 +1,9 @@
 // The main window's part in file watching: it registers the agents' configuration files with the
 // shell when their set changes, and refreshes on the shell's change signal.
+import type { Overview } from "../client/records";
 import { logError } from "../messages/logger";
 import type { Actions } from "./app";
+import { watchedFiles } from "./appState";
 
 /**
  * A function that registers a list of files only when its set differs from the last one sent; a
@@ -30,4 +32,12 @@ export function followChanges(
   actions: Pick<Actions, "refreshAfterChange">,
 ): () => void {
   return onChanged(() => void actions.refreshAfterChange());
+}
+
+/** The main window's `onLoaded`: registers the overview's configuration files when their set changed. */
+export function watchOnLoaded(
+  register: (files: readonly string[]) => Promise<unknown>,
+): (overview: Overview) => void {
+  const registerFiles = watchRegistration(register);
+  return (overview) => void registerFiles(watchedFiles(overview));
 }
