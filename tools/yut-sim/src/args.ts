@@ -1,0 +1,68 @@
+// Reading an argument vector: words, "--name=value" options and bare "--flag" switches, checked
+// against what one command accepts. Anything else is a usage error.
+import { CliFailure } from "./output";
+
+export interface Option {
+  name: string;
+  value: string;
+}
+
+export interface Parsed {
+  words: string[];
+  /** Options with a value, in the order given (the order matters to `delete-sessions`). */
+  options: Option[];
+  flags: Set<string>;
+}
+
+export interface Grammar {
+  /** How a person calls the command, for the usage message. */
+  usage: string;
+  words: number | [min: number, max: number];
+  values?: readonly string[];
+  flags?: readonly string[];
+}
+
+export function usageError(message: string, usage: string): CliFailure {
+  return new CliFailure("YUT_USAGE", message, `usage: yut ${usage}`);
+}
+
+export function parseArgs(args: readonly string[], grammar: Grammar): Parsed {
+  const parsed: Parsed = { words: [], options: [], flags: new Set() };
+  const values = grammar.values ?? [];
+  const flags = grammar.flags ?? [];
+  for (const arg of args) {
+    if (!arg.startsWith("--")) {
+      parsed.words.push(arg);
+      continue;
+    }
+    const equals = arg.indexOf("=");
+    const name = equals < 0 ? arg.slice(2) : arg.slice(2, equals);
+    if (equals >= 0 && values.includes(name)) {
+      parsed.options.push({ name, value: arg.slice(equals + 1) });
+    } else if (equals < 0 && flags.includes(name)) {
+      parsed.flags.add(name);
+    } else if (equals < 0 && values.includes(name)) {
+      throw usageError(`option --${name} needs a value (--${name}=...)`, grammar.usage);
+    } else {
+      throw usageError(`unexpected argument '${arg}'`, grammar.usage);
+    }
+  }
+  const [min, max] =
+    typeof grammar.words === "number" ? [grammar.words, grammar.words] : grammar.words;
+  if (parsed.words.length < min) throw usageError("missing argument", grammar.usage);
+  if (parsed.words.length > max) {
+    throw usageError(`unexpected argument '${parsed.words[max]}'`, grammar.usage);
+  }
+  return parsed;
+}
+
+/** The last value of an option, or undefined. */
+export function optionValue(parsed: Parsed, name: string): string | undefined {
+  let value: string | undefined;
+  for (const option of parsed.options) if (option.name === name) value = option.value;
+  return value;
+}
+
+export function optionValues(parsed: Parsed, name: string): string[] {
+  return parsed.options.filter((option) => option.name === name).map((option) => option.value);
+}

@@ -1,0 +1,313 @@
+// Connecting and disconnecting agents, their settings, and what a connection would change.
+import { join } from "node:path";
+import { requireSignIn } from "../account";
+import { parseArgs, optionValue } from "../args";
+import { configPath, findAgent, versionChecks, type Found } from "../agents";
+import { MODELS, defaultModelFor, type AgentSpec } from "../catalog";
+import type { Context } from "../context";
+import { CliFailure } from "../output";
+import {
+  backupPath,
+  configExists,
+  currentValue,
+  managedSettings,
+  ownSettings,
+  writeAgentConfig,
+  type Setting,
+} from "../settings";
+import { loadState, updateState, type Connection, type State } from "../state";
+
+const NOT_CONNECTABLE: readonly Connection[] = ["unsupported", "absent", "unreadable"];
+const DISCONNECTABLE: readonly Connection[] = [
+  "connected",
+  "connected-edited",
+  "broken-helper",
+  "broken-file",
+  "overridden",
+  "standby",
+  "outdated",
+];
+const CONNECTED: readonly Connection[] = ["connected", "connected-edited", "outdated"];
+
+function purpose(ctx: Context, setting: Setting) {
+  return { text: ctx.t(setting.purpose) };
+}
+
+export async function connect(ctx: Context, args: string[]) {
+  const parsed = parseArgs(args, {
+    usage: "desktop connect <agent> [--route=own|yut|<route id>]",
+    words: 1,
+    values: ["route"],
+  });
+  const id = parsed.words[0]!;
+  const route = optionValue(parsed, "route");
+  const { name, target } = updateState(ctx, (state) => {
+    const { spec, agent } = findAgent(ctx, state, id);
+    if (NOT_CONNECTABLE.includes(agent.connection)) {
+      throw new CliFailure(
+        "YUT_NOT_CONNECTABLE",
+        ctx.t("connect.refused", { name: spec.name, state: agent.connection }),
+      );
+    }
+    if (route === "own") {
+      if (!agent.ownSettings) {
+        throw new CliFailure("YUT_NO_OWN_SETTINGS", ctx.t("connect.noOwn", { name: spec.name }));
+      }
+      Object.assign(agent, {
+        connection: "standby",
+        standby: false,
+        routeId: null,
+        outdated: null,
+      });
+      writeAgentConfig(ctx, state, spec, agent);
+      return { name: spec.name, target: ctx.t("target.own") };
+    }
+    const routeId = route === undefined ? agent.routeId : route === "yut" ? null : route;
+    const chosen = state.routes.find((candidate) => candidate.id === routeId);
+    if (routeId !== null && chosen === undefined) {
+      throw new CliFailure(
+        "YUT_ROUTE_UNKNOWN",
+        ctx.t("route.unknown", { id: routeId }),
+        ctx.t("route.unknown.hint"),
+      );
+    }
+    if (routeId === null) requireSignIn(ctx);
+    Object.assign(agent, {
+      connection: "connected",
+      routeId,
+      standby: agent.ownSettings,
+      outdated: null,
+      restartRequired: spec.surfaces.includes("desktop"),
+    });
+    if (spec.modelSelectable) {
+      const models: readonly string[] = chosen?.models ?? MODELS;
+      if (agent.defaultModel === null || !models.includes(agent.defaultModel)) {
+        agent.defaultModel = chosen?.models[0] ?? defaultModelFor(spec);
+      }
+    }
+    writeAgentConfig(ctx, state, spec, agent);
+    return { name: spec.name, target: chosen?.name ?? "YutAI" };
+  });
+  ctx.out.say(ctx.t("connect.done", { name, target }));
+  return { agent: id, connected: true };
+}
+
+export async function disconnect(ctx: Context, args: string[]) {
+  const parsed = parseArgs(args, { usage: "desktop disconnect <agent>", words: 1 });
+  const id = parsed.words[0]!;
+  const spec = updateState(ctx, (state) => {
+    const { spec, agent } = findAgent(ctx, state, id);
+    if (!DISCONNECTABLE.includes(agent.connection)) {
+      throw new CliFailure("YUT_NOT_CONNECTED", ctx.t("disconnect.refused", { name: spec.name }));
+    }
+    Object.assign(agent, {
+      connection: "available",
+      routeId: null,
+      standby: false,
+      outdated: null,
+      restartRequired: spec.surfaces.includes("desktop"),
+    });
+    writeAgentConfig(ctx, state, spec, agent);
+    return spec;
+  });
+  ctx.out.say(ctx.t("disconnect.done", { name: spec.name }));
+  const notes = [];
+  if (spec.id === "claude-code") {
+    notes.push({ key: "setup.note.claudeSessions", text: ctx.t("note.sessions") });
+  }
+  if (spec.surfaces.includes("desktop")) {
+    notes.push({ key: "setup.note.restart", text: ctx.t("note.restart", { name: spec.name }) });
+  }
+  return { notes };
+}
+
+function fieldOf(ctx: Context, spec: AgentSpec, key: string) {
+  const field = spec.fields.find((candidate) => candidate.key === key);
+  if (field === undefined) {
+    throw new CliFailure(
+      "YUT_FIELD_UNKNOWN",
+      ctx.t("set.unknownField", { field: key, name: spec.name }),
+    );
+  }
+  return field;
+}
+
+export async function set(ctx: Context, args: string[]) {
+  const parsed = parseArgs(args, {
+    usage: "desktop set <agent> <field> <value> [--dry-run]",
+    words: 3,
+    flags: ["dry-run"],
+  });
+  const [id, key, value] = parsed.words as [string, string, string];
+  const dryRun = parsed.flags.has("dry-run");
+  return updateState(ctx, (state) => {
+    const { spec, agent } = findAgent(ctx, state, id);
+    if (key === "model") {
+      const route = state.routes.find((candidate) => candidate.id === agent.routeId);
+      const models: readonly string[] = route?.models ?? MODELS;
+      if (!spec.modelSelectable) {
+        throw new CliFailure("YUT_FIELD_LOCKED", ctx.t("set.modelLocked", { name: spec.name }));
+      }
+      if (!models.includes(value)) {
+        throw new CliFailure("YUT_MODEL_UNKNOWN", ctx.t("set.unknownModel", { model: value }));
+      }
+      if (!dryRun) agent.defaultModel = value;
+    } else {
+      const field = fieldOf(ctx, spec, key);
+      const option = field.options.find((candidate) => candidate.value === value);
+      if (value !== "default" && (option === undefined || option.supported === false)) {
+        throw new CliFailure(
+          "YUT_FIELD_VALUE",
+          ctx.t("set.badValue", { value, field: field.label }),
+        );
+      }
+      if (!dryRun) {
+        if (value === "default") delete agent.preferences[key];
+        else agent.preferences[key] = value;
+      }
+    }
+    if (!dryRun) writeAgentConfig(ctx, state, spec, agent);
+    const conflicts =
+      key === "sandbox" && value === "danger-full-access"
+        ? [
+            {
+              label: ctx.t("conflict.approvals"),
+              value: "never",
+              reason: { text: ctx.t("conflict.approvals.reason") },
+            },
+          ]
+        : [];
+    return key === "model" ? { conflicts, applies: "new-session" } : { conflicts };
+  });
+}
+
+function previewEntry(ctx: Context, setting: Setting) {
+  return {
+    key: setting.key,
+    value: setting.shown,
+    group: setting.group,
+    purpose: purpose(ctx, setting),
+  };
+}
+
+export async function preview(ctx: Context, args: string[]) {
+  const parsed = parseArgs(args, { usage: "desktop preview <agent>", words: 1 });
+  const state = loadState(ctx);
+  const { spec, agent } = findAgent(ctx, state, parsed.words[0]!);
+  const file = configPath(ctx, spec) ?? join(ctx.paths.agentsDir, spec.id, "launch-profile.json");
+  const wanted = {
+    ...agent,
+    defaultModel: agent.defaultModel ?? (spec.modelSelectable ? defaultModelFor(spec) : null),
+  };
+  const writes = managedSettings(ctx, state, spec, wanted);
+  const connected = CONNECTED.includes(agent.connection);
+  const replaces = agent.ownSettings && !connected ? ownSettings(spec) : [];
+  return {
+    file,
+    exists: configExists(ctx, spec),
+    replaces: replaces.map((setting) => previewEntry(ctx, setting)),
+    writes: writes.map((setting) => previewEntry(ctx, setting)),
+    ownedFiles: agent.ownSettings
+      ? [
+          {
+            path: backupPath(ctx, spec),
+            group: "profile",
+            purpose: { text: ctx.t("purpose.backup") },
+          },
+        ]
+      : [],
+  };
+}
+
+function configState(ctx: Context, found: Found): string {
+  if (found.agent.connection === "unreadable") return "unreadable";
+  if (CONNECTED.includes(found.agent.connection) && !configExists(ctx, found.spec))
+    return "file-gone";
+  return found.agent.connection === "connected-edited" ? "edited" : "intact";
+}
+
+export async function config(ctx: Context, args: string[]) {
+  const parsed = parseArgs(args, { usage: "desktop config <agent>", words: 1 });
+  const state = loadState(ctx);
+  const found = findAgent(ctx, state, parsed.words[0]!);
+  const { spec, agent } = found;
+  const file = configPath(ctx, spec);
+  if (file === null) {
+    throw new CliFailure("YUT_NO_CONFIG", ctx.t("config.none", { name: spec.name }));
+  }
+  const edited = agent.connection === "connected-edited";
+  const items = managedSettings(ctx, state, spec, agent).map((setting) => {
+    const current = currentValue(ctx, spec, setting.key);
+    const item: Record<string, unknown> = {
+      key: setting.key,
+      value: setting.shown,
+      current: setting.group === "key" || current === setting.written ? null : current,
+      group: setting.group,
+      purpose: purpose(ctx, setting),
+    };
+    if (edited && setting.group === "model") item.state = "edited";
+    if (setting.group === "preference") item.onDisconnect = "keep";
+    return item;
+  });
+  const outdated = agent.connection === "outdated" ? { reason: agent.outdated } : null;
+  const modelKey = spec.keys.model;
+  return {
+    file,
+    state: configState(ctx, found),
+    items,
+    ownedFiles: agent.ownSettings
+      ? [
+          {
+            path: backupPath(ctx, spec),
+            purpose: { text: ctx.t("purpose.backup") },
+            exists: agent.standby,
+          },
+        ]
+      : [],
+    kept: spec.fields
+      .filter((field) => agent.preferences[field.key] !== undefined)
+      .map((field) => field.key),
+    backup: agent.standby ? backupPath(ctx, spec) : null,
+    outdated,
+    changes:
+      outdated === null
+        ? []
+        : [{ key: modelKey, written: agent.defaultModel, wanted: defaultModelFor(spec) }],
+    models:
+      agent.outdated === "models" && outdated !== null
+        ? { added: ["gpt-5-mini"], removed: ["o4-mini"] }
+        : null,
+    fields: spec.fields.map((field) => {
+      const value = agent.preferences[field.key] ?? "default";
+      const editable = CONNECTED.includes(agent.connection) || agent.connection === "standby";
+      return {
+        key: field.key,
+        label: field.label,
+        description: field.description,
+        applies: field.applies,
+        value,
+        resolved: value === "default" ? field.resolved : null,
+        editable,
+        reason: editable ? null : { text: ctx.t("field.locked") },
+        options: field.options.map((option) => ({
+          value: option.value,
+          label: option.label,
+          supported: option.supported !== false,
+          reason: option.supported === false ? { text: ctx.t("field.unsupported") } : null,
+          note: option.note ?? null,
+          risk: option.risk ?? "normal",
+        })),
+      };
+    }),
+  };
+}
+
+export async function versions(ctx: Context, args: string[]) {
+  const parsed = parseArgs(args, { usage: "desktop versions <agent>", words: 1 });
+  const surfaces = updateState(ctx, (state: State) => {
+    const found = findAgent(ctx, state, parsed.words[0]!);
+    found.agent.stale = [];
+    return versionChecks(found, true);
+  });
+  return { surfaces };
+}

@@ -1,0 +1,222 @@
+// Installing, preparing and removing agents, streamed as progress envelopes over a few seconds.
+import { mkdirSync, rmSync } from "node:fs";
+import { join } from "node:path";
+import { optionValue, parseArgs, usageError } from "../args";
+import { appPath, findAgent, isInstalled } from "../agents";
+import type { AgentSpec, FormSpec, Surface } from "../catalog";
+import type { Context } from "../context";
+import { removeFile, writeJson } from "../files";
+import { CliFailure } from "../output";
+import { writeAgentConfig } from "../settings";
+import { loadState, updateState, type Connection } from "../state";
+
+/** How one streamed run ends when a fault asks it to fail: the command's exit code. */
+export interface StreamOutcome {
+  failWith: number | null;
+}
+
+const TICK_MS = 200;
+const DOWNLOAD_MS = 3_200;
+
+function formOf(
+  ctx: Context,
+  spec: AgentSpec,
+  surface: string | undefined,
+  usage: string,
+  pick: (form: FormSpec) => boolean,
+): FormSpec {
+  if (surface !== undefined && surface !== "app" && surface !== "cli") {
+    throw usageError(`invalid value '${surface}' for --surface (app or cli)`, usage);
+  }
+  const form =
+    surface === undefined
+      ? (spec.forms.find(pick) ?? spec.forms[0])
+      : spec.forms.find((candidate) => candidate.surface === surface);
+  if (form === undefined) {
+    throw new CliFailure(
+      "YUT_SURFACE_UNKNOWN",
+      ctx.t("surface.none", { name: spec.name, surface: surface ?? "" }),
+    );
+  }
+  return form;
+}
+
+async function download(ctx: Context, label: string, total: number): Promise<void> {
+  ctx.out.progress({ type: "stage", stage: "download" });
+  ctx.out.say(ctx.t("install.downloading", { what: label, size: (total / 1_048_576).toFixed(1) }));
+  const started = ctx.now();
+  const ticks = DOWNLOAD_MS / TICK_MS;
+  for (let tick = 0; tick <= ticks; tick += 1) {
+    const received = Math.round((total * tick) / ticks);
+    ctx.out.progress({ type: "progress", at: ctx.now() - started, received, total });
+    if (tick < ticks) await ctx.pause(TICK_MS);
+  }
+}
+
+/** The command's own output lines and its end, as the program relays them. */
+async function relay(ctx: Context, lines: string[], outcome: StreamOutcome): Promise<number> {
+  for (const line of lines) {
+    await ctx.pause(300);
+    ctx.out.progress({ type: "output", line });
+  }
+  await ctx.pause(600);
+  ctx.out.progress({ type: "alive" });
+  const exitCode = outcome.failWith ?? 0;
+  if (exitCode !== 0) ctx.out.progress({ type: "output", line: `npm error code E${exitCode}` });
+  ctx.out.progress({ type: "finished", ok: exitCode === 0, exitCode });
+  return exitCode;
+}
+
+function setupRecord(ctx: Context, spec: AgentSpec, surface: Surface): string {
+  return join(ctx.paths.setup, spec.id, `${surface}.json`);
+}
+
+export async function install(ctx: Context, args: string[], outcome: StreamOutcome) {
+  const usage = "desktop install <agent> [--surface=app|cli]";
+  const parsed = parseArgs(args, { usage, words: 1, values: ["surface"] });
+  const id = parsed.words[0]!;
+  const { spec, agent } = findAgent(ctx, loadState(ctx), id);
+  const form = formOf(
+    ctx,
+    spec,
+    optionValue(parsed, "surface"),
+    usage,
+    (candidate) => agent.versions[candidate.surface] === undefined && candidate.way !== "page",
+  );
+  if (form.way === "page") {
+    ctx.out.say(ctx.t("install.page", { name: spec.name }));
+    return { ok: true, exitCode: null, handoff: "page" };
+  }
+  let exitCode: number;
+  if (form.way === "handoff") {
+    // The installer is downloaded and checked first, then started.
+    await download(ctx, `${spec.name} ${form.latest}`, form.size);
+    ctx.out.progress({ type: "stage", stage: "check" });
+    await ctx.pause(400);
+    ctx.out.progress({ type: "stage", stage: "verify" });
+    await ctx.pause(400);
+    ctx.out.progress({ type: "started", command: form.installCommand });
+    exitCode = await relay(ctx, [ctx.t("install.installer", { name: spec.name })], outcome);
+  } else {
+    // The package manager runs at once and downloads for itself.
+    ctx.out.progress({ type: "started", command: form.installCommand });
+    await download(ctx, `${spec.name} ${form.latest}`, form.size);
+    ctx.out.progress({ type: "stage", stage: "verify" });
+    exitCode = await relay(
+      ctx,
+      ["added 1 package, changed 3 packages in 4s", `${spec.id} ${form.latest}`],
+      outcome,
+    );
+  }
+  if (exitCode !== 0) return { ok: false, exitCode, handoff: null };
+  updateState(ctx, (state) => {
+    const { agent: current } = findAgent(ctx, state, id);
+    current.versions[form.surface] = form.latest;
+    current.stale = current.stale.filter((surface) => surface !== form.surface);
+    if (current.connection === "absent") current.connection = "available";
+  });
+  if (form.surface === "app") mkdirSync(appPath(ctx, spec), { recursive: true });
+  writeJson(setupRecord(ctx, spec, form.surface), {
+    agent: id,
+    surface: form.surface,
+    version: form.latest,
+    at: ctx.now(),
+  });
+  ctx.out.say(ctx.t("install.done", { name: spec.name, version: form.latest }));
+  return { ok: true, exitCode, handoff: form.way === "handoff" ? "installer" : null };
+}
+
+export async function prepare(ctx: Context, args: string[], outcome: StreamOutcome) {
+  const parsed = parseArgs(args, { usage: "desktop prepare <agent>", words: 1 });
+  const id = parsed.words[0]!;
+  const { spec, agent } = findAgent(ctx, loadState(ctx), id);
+  const code = agent.bundledCode;
+  if (code === null || agent.versions.app === undefined) {
+    throw new CliFailure("YUT_NOTHING_TO_PREPARE", ctx.t("prepare.nothing", { name: spec.name }));
+  }
+  await download(ctx, `${spec.name} code ${code.version}`, 47_185_920);
+  for (const stage of ["check", "unpack", "verify"] as const) {
+    ctx.out.progress({ type: "stage", stage });
+    await ctx.pause(500);
+  }
+  if (outcome.failWith !== null) {
+    ctx.out.progress({ type: "finished", ok: false, exitCode: outcome.failWith });
+    return { ok: false, exitCode: outcome.failWith };
+  }
+  ctx.out.progress({ type: "finished", ok: true, exitCode: 0 });
+  updateState(ctx, (state) => {
+    const { agent: current } = findAgent(ctx, state, id);
+    if (current.bundledCode !== null) current.bundledCode.state = "ready";
+  });
+  writeJson(join(ctx.paths.setup, id, "code.json"), { version: code.version, at: ctx.now() });
+  ctx.out.say(ctx.t("prepare.done", { name: spec.name }));
+  return { ok: true, exitCode: 0 };
+}
+
+const CONNECTED: readonly Connection[] = [
+  "connected",
+  "connected-edited",
+  "broken-helper",
+  "broken-file",
+  "standby",
+  "outdated",
+];
+
+export async function uninstall(ctx: Context, args: string[], outcome: StreamOutcome) {
+  const usage = "desktop uninstall <agent> [--surface=app|cli]";
+  const parsed = parseArgs(args, { usage, words: 1, values: ["surface"] });
+  const id = parsed.words[0]!;
+  const { spec, agent } = findAgent(ctx, loadState(ctx), id);
+  const form = formOf(
+    ctx,
+    spec,
+    optionValue(parsed, "surface"),
+    usage,
+    (candidate) => agent.versions[candidate.surface] !== undefined,
+  );
+  if (agent.versions[form.surface] === undefined) {
+    throw new CliFailure("YUT_NOT_INSTALLED", ctx.t("uninstall.notInstalled", { name: spec.name }));
+  }
+  if (form.removal === null) {
+    throw new CliFailure(
+      "YUT_UNINSTALL_UNSUPPORTED",
+      ctx.t("uninstall.unsupported", { name: spec.name }),
+    );
+  }
+  if (form.removal === "settings") {
+    ctx.out.progress({ type: "started", command: "ms-settings:appsfeatures" });
+    ctx.out.progress({ type: "finished", ok: true, exitCode: 0 });
+    ctx.out.say(ctx.t("uninstall.settings", { name: spec.name }));
+    return { ok: true, exitCode: 0, disconnected: false, handoff: "settings" };
+  }
+  const command =
+    form.removal === "trash"
+      ? `move "${appPath(ctx, spec)}" to the Recycle Bin`
+      : form.removeCommand;
+  const lines =
+    form.removal === "trash"
+      ? [ctx.t("uninstall.trashed", { name: spec.name })]
+      : ["removed 1 package in 2s"];
+  ctx.out.progress({ type: "started", command });
+  const exitCode = await relay(ctx, lines, outcome);
+  if (exitCode !== 0) return { ok: false, exitCode, disconnected: false, handoff: null };
+  const disconnected = updateState(ctx, (state) => {
+    const { agent: current } = findAgent(ctx, state, id);
+    delete current.versions[form.surface];
+    if (isInstalled(current)) return false;
+    const wasConnected = CONNECTED.includes(current.connection);
+    Object.assign(current, {
+      connection: "absent",
+      routeId: null,
+      standby: false,
+      outdated: null,
+      restartRequired: false,
+    });
+    if (wasConnected) writeAgentConfig(ctx, state, spec, current);
+    return wasConnected;
+  });
+  if (form.surface === "app") rmSync(appPath(ctx, spec), { recursive: true, force: true });
+  removeFile(setupRecord(ctx, spec, form.surface));
+  ctx.out.say(ctx.t("uninstall.done", { name: spec.name }));
+  return { ok: true, exitCode, disconnected, handoff: null };
+}

@@ -1,0 +1,186 @@
+// Custom model routes: listing, adding, removing, their models, and an agent's default route.
+import { optionValue, optionValues, parseArgs, usageError } from "../args";
+import { findAgent, hostOf } from "../agents";
+import { GATEWAY_URL, type RouteProtocol } from "../catalog";
+import type { Context } from "../context";
+import { CliFailure } from "../output";
+import { writeAgentConfig } from "../settings";
+import { loadState, updateState, type RouteState } from "../state";
+
+const PROTOCOLS: readonly RouteProtocol[] = ["anthropic", "responses", "chat"];
+const CONNECTED = ["connected", "connected-edited", "outdated"];
+
+function routeRecord(route: RouteState) {
+  return {
+    id: route.id,
+    name: route.name,
+    source: "manual",
+    protocols: route.protocols,
+    baseUrl: route.baseUrl,
+  };
+}
+
+export async function listRoutes(ctx: Context, args: string[]) {
+  parseArgs(args, { usage: "route --json", words: 0, flags: ["json"] });
+  const state = loadState(ctx);
+  const builtin = {
+    id: "yut",
+    name: "YutAI",
+    source: "builtin",
+    protocols: [...PROTOCOLS],
+    baseUrl: GATEWAY_URL,
+  };
+  return [builtin, ...state.routes.map(routeRecord)];
+}
+
+function readKey(ctx: Context): string {
+  const key = ctx.input().trim();
+  if (key.length < 8 || /\s/.test(key)) {
+    throw new CliFailure("YUT_KEY_MALFORMED", ctx.t("key.malformed"), ctx.t("route.key.hint"));
+  }
+  if (/invalid|revoked/i.test(key)) {
+    throw new CliFailure("YUT_KEY_INVALID", ctx.t("route.key.refused"), ctx.t("route.key.hint"));
+  }
+  return key;
+}
+
+function checkUrl(ctx: Context, url: string | undefined, usage: string): string {
+  if (url === undefined) throw usageError("missing --url", usage);
+  let parsed: URL;
+  try {
+    parsed = new URL(url);
+  } catch {
+    throw new CliFailure("YUT_ROUTE_URL", ctx.t("route.badUrl", { url }));
+  }
+  if (parsed.protocol !== "https:" && parsed.protocol !== "http:") {
+    throw new CliFailure("YUT_ROUTE_URL", ctx.t("route.badUrl", { url }));
+  }
+  return url.replace(/\/+$/, "");
+}
+
+function slug(name: string): string {
+  const base = name
+    .toLowerCase()
+    .replace(/[^a-z0-9]+/g, "-")
+    .replace(/^-|-$/g, "");
+  return `r-${base === "" ? "route" : base}`;
+}
+
+export async function addRoute(ctx: Context, args: string[]) {
+  const usage =
+    "route add <anthropic|responses|chat>... --json --name=<name> --url=<address> [--model=<name>]... [--long-context=<name>]...";
+  const parsed = parseArgs(args, {
+    usage,
+    words: [0, 3],
+    values: ["name", "url", "model", "long-context"],
+    flags: ["json"],
+  });
+  const protocols = parsed.words;
+  for (const protocol of protocols) {
+    if (!(PROTOCOLS as readonly string[]).includes(protocol))
+      throw usageError(`unknown protocol '${protocol}'`, usage);
+  }
+  if (protocols.length === 0) throw usageError("name at least one protocol", usage);
+  const name = optionValue(parsed, "name")?.trim();
+  if (name === undefined || name === "") throw usageError("missing --name", usage);
+  const baseUrl = checkUrl(ctx, optionValue(parsed, "url"), usage);
+  const models = optionValues(parsed, "model");
+  const longContext = optionValues(parsed, "long-context");
+  const stray = longContext.find((model) => !models.includes(model));
+  if (stray !== undefined) throw usageError(`--long-context=${stray} names no --model`, usage);
+  readKey(ctx);
+  const route = updateState(ctx, (state) => {
+    let id = slug(name);
+    for (let n = 2; state.routes.some((existing) => existing.id === id); n += 1)
+      id = `${slug(name)}-${n}`;
+    const ordered = PROTOCOLS.filter((protocol) => protocols.includes(protocol));
+    const added: RouteState = { id, name, protocols: ordered, baseUrl, models, longContext };
+    state.routes.push(added);
+    return added;
+  });
+  ctx.out.say(ctx.t("route.added", { name, host: hostOf(baseUrl) }));
+  return routeRecord(route);
+}
+
+export async function removeRoute(ctx: Context, args: string[]) {
+  const parsed = parseArgs(args, {
+    usage: "route remove <route id> --json",
+    words: 1,
+    flags: ["json"],
+  });
+  const id = parsed.words[0]!;
+  const name = updateState(ctx, (state) => {
+    const index = state.routes.findIndex((route) => route.id === id);
+    const route = state.routes[index];
+    if (route === undefined) {
+      throw new CliFailure(
+        "YUT_ROUTE_UNKNOWN",
+        ctx.t("route.unknown", { id }),
+        ctx.t("route.unknown.hint"),
+      );
+    }
+    const users = Object.entries(state.agents).filter(([, agent]) => agent.routeId === id);
+    if (users.length > 0) {
+      const [agentId] = users[0]!;
+      throw new CliFailure(
+        "YUT_ROUTE_IN_USE",
+        ctx.t("route.inUse", { name: route.name, agent: agentId }),
+        ctx.t("route.inUse.hint"),
+      );
+    }
+    state.routes.splice(index, 1);
+    return route.name;
+  });
+  ctx.out.say(ctx.t("route.removed", { name }));
+  return { removed: id };
+}
+
+export async function routeModels(ctx: Context, args: string[]) {
+  const usage = "route models --json --url=<address>";
+  const parsed = parseArgs(args, { usage, words: 0, values: ["url"], flags: ["json"] });
+  const url = checkUrl(ctx, optionValue(parsed, "url"), usage);
+  readKey(ctx);
+  await ctx.pause(300);
+  const host = hostOf(url);
+  if (/^(127\.|localhost)/.test(host))
+    return ["qwen3-coder-30b", "llama-3.3-70b-instruct", "gpt-oss-20b"];
+  return ["deepseek-chat", "deepseek-reasoner", "kimi-k2-0905", "glm-4.6"];
+}
+
+export async function routeDefault(ctx: Context, args: string[]) {
+  const parsed = parseArgs(args, {
+    usage: "route default <agent> <route id|yut> --json",
+    words: 2,
+    flags: ["json"],
+  });
+  const [agentId, routeId] = parsed.words as [string, string];
+  const name = updateState(ctx, (state) => {
+    const { spec, agent } = findAgent(ctx, state, agentId);
+    const route = state.routes.find((candidate) => candidate.id === routeId);
+    if (routeId !== "yut" && route === undefined) {
+      throw new CliFailure(
+        "YUT_ROUTE_UNKNOWN",
+        ctx.t("route.unknown", { id: routeId }),
+        ctx.t("route.unknown.hint"),
+      );
+    }
+    if (route !== undefined && !route.protocols.includes(spec.protocol)) {
+      throw new CliFailure(
+        "YUT_ROUTE_PROTOCOL",
+        ctx.t("route.protocol", { name: spec.name, route: route.name }),
+      );
+    }
+    agent.routeId = route === undefined ? null : route.id;
+    if (
+      route !== undefined &&
+      agent.defaultModel !== null &&
+      !route.models.includes(agent.defaultModel)
+    ) {
+      agent.defaultModel = route.models[0] ?? agent.defaultModel;
+    }
+    if (CONNECTED.includes(agent.connection)) writeAgentConfig(ctx, state, spec, agent);
+    return spec.name;
+  });
+  ctx.out.say(ctx.t("route.defaultSet", { name, route: routeId }));
+  return { agent: agentId, route: routeId };
+}

@@ -1,0 +1,173 @@
+// The settings a connection writes into an agent's configuration file, and the file itself, so
+// that connecting and disconnecting change a real file that the desktop application watches.
+import { existsSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { configPath } from "./agents";
+import { savedKey, keyPreview } from "./account";
+import { GATEWAY_URL, type AgentSpec } from "./catalog";
+import type { Context } from "./context";
+import { removeFile, writeFileAtomic } from "./files";
+import type { MessageKey } from "./messages";
+import type { AgentState, State } from "./state";
+
+export type Group =
+  "gateway" | "key" | "cleared" | "model" | "catalog" | "session" | "profile" | "preference";
+
+export interface Setting {
+  key: string;
+  /** What the file holds; the key itself for key settings. */
+  written: string;
+  /** What the program shows: a key is shortened. */
+  shown: string;
+  group: Group;
+  purpose: MessageKey;
+}
+
+const OWN_URL: Record<AgentSpec["protocol"], string> = {
+  anthropic: "https://api.provider-one.invalid",
+  responses: "https://api.provider-two.invalid/v1",
+  chat: "https://api.provider-three.invalid/v1",
+};
+const OWN_KEY = "sk-own-7Hq2xLm9Pd4RtV8w";
+
+/** The settings an agent had of its own before it was connected. */
+export function ownSettings(spec: AgentSpec): Setting[] {
+  return [
+    {
+      key: spec.keys.url,
+      written: OWN_URL[spec.protocol],
+      shown: OWN_URL[spec.protocol],
+      group: "gateway",
+      purpose: "purpose.url",
+    },
+    {
+      key: spec.keys.key,
+      written: OWN_KEY,
+      shown: keyPreview(OWN_KEY),
+      group: "key",
+      purpose: "purpose.key",
+    },
+  ];
+}
+
+/** What a connection of this agent writes, on the gateway or on its custom route. */
+export function managedSettings(
+  ctx: Context,
+  state: State,
+  spec: AgentSpec,
+  agent: AgentState,
+): Setting[] {
+  const route = state.routes.find((candidate) => candidate.id === agent.routeId);
+  const url = route?.baseUrl ?? GATEWAY_URL;
+  const key = route === undefined ? (savedKey(ctx)?.key ?? "") : `route:${route.id}`;
+  const settings: Setting[] = [
+    { key: spec.keys.url, written: url, shown: url, group: "gateway", purpose: "purpose.url" },
+    {
+      key: spec.keys.key,
+      written: key,
+      shown: keyPreview(key),
+      group: "key",
+      purpose: "purpose.key",
+    },
+  ];
+  if (spec.protocol === "anthropic" && spec.id === "claude-code") {
+    settings.push({
+      key: "ANTHROPIC_API_KEY",
+      written: "",
+      shown: "",
+      group: "cleared",
+      purpose: "purpose.cleared",
+    });
+  }
+  if (agent.defaultModel !== null) {
+    const model = agent.defaultModel;
+    settings.push({
+      key: spec.keys.model,
+      written: model,
+      shown: model,
+      group: "model",
+      purpose: "purpose.model",
+    });
+  }
+  for (const field of spec.fields) {
+    const value = agent.preferences[field.key];
+    if (value !== undefined) {
+      settings.push({
+        key: field.key,
+        written: value,
+        shown: value,
+        group: "preference",
+        purpose: "purpose.preference",
+      });
+    }
+  }
+  return settings;
+}
+
+function render(path: string, settings: readonly Setting[]): string {
+  if (path.endsWith(".toml")) {
+    return (
+      settings.map((setting) => `${setting.key} = ${JSON.stringify(setting.written)}`).join("\n") +
+      "\n"
+    );
+  }
+  const object: Record<string, string> = {};
+  for (const setting of settings) object[setting.key] = setting.written;
+  return JSON.stringify(object, null, 2) + "\n";
+}
+
+/** Writes the file as the agent's connection state says: managed settings, own ones, or none. */
+export function writeAgentConfig(
+  ctx: Context,
+  state: State,
+  spec: AgentSpec,
+  agent: AgentState,
+): void {
+  const path = configPath(ctx, spec);
+  if (path === null || spec.mode !== "persistent") return;
+  const connected = ["connected", "connected-edited", "outdated"].includes(agent.connection);
+  if (connected) {
+    writeFileAtomic(path, render(path, managedSettings(ctx, state, spec, agent)));
+    if (agent.ownSettings) writeFileAtomic(backupPath(ctx, spec), render(path, ownSettings(spec)));
+  } else if (agent.ownSettings) {
+    writeFileAtomic(path, render(path, ownSettings(spec)));
+  } else {
+    removeFile(path);
+  }
+}
+
+export function backupPath(ctx: Context, spec: AgentSpec): string {
+  return join(ctx.paths.agentsDir, spec.id, `${spec.configFile ?? "settings"}.yut-backup`);
+}
+
+export function configExists(ctx: Context, spec: AgentSpec): boolean {
+  const path = configPath(ctx, spec);
+  return path !== null && existsSync(path);
+}
+
+/** The text now in the file for one key, when the file holds it. */
+export function currentValue(ctx: Context, spec: AgentSpec, key: string): string | null {
+  const path = configPath(ctx, spec);
+  if (path === null) return null;
+  let text: string;
+  try {
+    text = readFileSync(path, "utf8");
+  } catch {
+    return null;
+  }
+  if (path.endsWith(".toml")) {
+    const line = text.split("\n").find((candidate) => candidate.startsWith(`${key} = `));
+    if (line === undefined) return null;
+    try {
+      return JSON.parse(line.slice(key.length + 3)) as string;
+    } catch {
+      return null;
+    }
+  }
+  try {
+    const value = (JSON.parse(text) as Record<string, unknown>)[key];
+    return typeof value === "string" ? value : null;
+  } catch {
+    return null;
+  }
+}

@@ -1,0 +1,131 @@
+// The double's state, one JSON file in its state folder, so that consecutive runs see each other's
+// effects. Tests may edit it between runs (for example to put an agent into another connection
+// state); a missing or unreadable file is seeded afresh.
+import { AGENTS, type AgentSpec, type RouteProtocol, type Surface } from "./catalog";
+import type { Context } from "./context";
+import { readJson, writeJson } from "./files";
+import type { Paths } from "./paths";
+import { seedState } from "./seed";
+
+export type Connection =
+  | "unsupported"
+  | "absent"
+  | "available"
+  | "connected"
+  | "connected-edited"
+  | "broken-helper"
+  | "broken-file"
+  | "overridden"
+  | "foreign"
+  | "standby"
+  | "outdated"
+  | "unreadable";
+
+export interface SessionState {
+  id: string;
+  dir: string;
+  title: string | null;
+  updatedAt: string;
+  branch: string | null;
+  /** Made on the other line, so continuing it forks it. */
+  fork: boolean;
+  /** Still running; cannot be deleted. */
+  active: boolean;
+}
+
+export interface AgentState {
+  connection: Connection;
+  /** Installed version of each form, absent when not installed. */
+  versions: Partial<Record<Surface, string>>;
+  routeId: string | null;
+  /** The agent's own settings are kept aside while the gateway is in use. */
+  standby: boolean;
+  /** The agent had settings of its own before the first connection. */
+  ownSettings: boolean;
+  defaultModel: string | null;
+  outdated: "key" | "login" | "models" | "route" | null;
+  restartRequired: boolean;
+  /** The version check of this form is not current; `desktop versions` refreshes it. */
+  stale: Surface[];
+  preferences: Record<string, string>;
+  bundledCode: { version: string; state: string } | null;
+  sessions: SessionState[];
+}
+
+export interface RouteState {
+  id: string;
+  name: string;
+  protocols: RouteProtocol[];
+  baseUrl: string;
+  models: string[];
+  longContext: string[];
+}
+
+export interface AccountState {
+  check: string;
+  daysLeft: number | null;
+  balance: number | null;
+  unlimited: boolean;
+  keyAvailable: number | null;
+  keyUsed: number | null;
+}
+
+export interface State {
+  agents: Record<string, AgentState>;
+  routes: RouteState[];
+  account: AccountState;
+}
+
+export function blank(spec: AgentSpec): AgentState {
+  return {
+    connection: "absent",
+    versions: {},
+    routeId: null,
+    standby: false,
+    ownSettings: false,
+    defaultModel: null,
+    outdated: null,
+    restartRequired: false,
+    stale: [],
+    preferences: {},
+    bundledCode: spec.bundledCode === null ? null : { version: spec.bundledCode, state: "ready" },
+    sessions: [],
+  };
+}
+
+function isState(value: unknown): value is State {
+  if (typeof value !== "object" || value === null) return false;
+  const state = value as Partial<State>;
+  return (
+    typeof state.agents === "object" &&
+    state.agents !== null &&
+    Array.isArray(state.routes) &&
+    typeof state.account === "object" &&
+    state.account !== null
+  );
+}
+
+export function loadState(ctx: Context): State {
+  const paths = ctx.paths;
+  const value = readJson(paths.state);
+  if (isState(value)) {
+    // Agents added to the catalogue after the file was written start blank.
+    for (const spec of AGENTS) value.agents[spec.id] ??= blank(spec);
+    return value;
+  }
+  const seeded = seedState(ctx);
+  saveState(paths, seeded);
+  return seeded;
+}
+
+export function saveState(paths: Paths, state: State): void {
+  writeJson(paths.state, state);
+}
+
+/** Reads the latest state, applies one change and writes it back: long runs change only their part. */
+export function updateState<T>(ctx: Context, change: (state: State) => T): T {
+  const state = loadState(ctx);
+  const result = change(state);
+  saveState(ctx.paths, state);
+  return result;
+}
