@@ -42,7 +42,13 @@ test-native: native
 test-ui: deps-node
 	cd ui && npm run typecheck && npm run format:check && npm test
 
-test: test-native test-ui
+sim: deps-node
+	cd tools/yut-sim && npm run build
+
+test-sim: deps-node
+	cd tools/yut-sim && npm run typecheck && npm test
+
+test: test-native test-ui test-sim
 
 clean:
 	rm -rf $(BUILD) ui/dist

@@ -8,7 +8,7 @@ import type { Context } from "../context";
 import { removeFile, writeJson } from "../files";
 import { CliFailure } from "../output";
 import { writeAgentConfig } from "../settings";
-import { loadState, updateState, type Connection } from "../state";
+import { loadState, updateState, type AgentState, type Connection } from "../state";
 
 /** How one streamed run ends when a fault asks it to fail: the command's exit code. */
 export interface StreamOutcome {
@@ -18,19 +18,24 @@ export interface StreamOutcome {
 const TICK_MS = 200;
 const DOWNLOAD_MS = 3_200;
 
-function formOf(
+/** The agent and the form a streamed run works on: the given surface, else the first that fits. */
+function target(
   ctx: Context,
-  spec: AgentSpec,
-  surface: string | undefined,
-  usage: string,
-  pick: (form: FormSpec) => boolean,
-): FormSpec {
+  args: string[],
+  verb: "install" | "uninstall",
+  fits: (agent: AgentState, form: FormSpec) => boolean,
+) {
+  const usage = `desktop ${verb} <agent> [--surface=app|cli]`;
+  const parsed = parseArgs(args, { usage, words: 1, values: ["surface"] });
+  const id = parsed.words[0]!;
+  const surface = optionValue(parsed, "surface");
   if (surface !== undefined && surface !== "app" && surface !== "cli") {
     throw usageError(`invalid value '${surface}' for --surface (app or cli)`, usage);
   }
+  const { spec, agent } = findAgent(ctx, loadState(ctx), id);
   const form =
     surface === undefined
-      ? (spec.forms.find(pick) ?? spec.forms[0])
+      ? (spec.forms.find((candidate) => fits(agent, candidate)) ?? spec.forms[0])
       : spec.forms.find((candidate) => candidate.surface === surface);
   if (form === undefined) {
     throw new CliFailure(
@@ -38,7 +43,7 @@ function formOf(
       ctx.t("surface.none", { name: spec.name, surface: surface ?? "" }),
     );
   }
-  return form;
+  return { id, spec, agent, form };
 }
 
 async function download(ctx: Context, label: string, total: number): Promise<void> {
@@ -72,16 +77,12 @@ function setupRecord(ctx: Context, spec: AgentSpec, surface: Surface): string {
 }
 
 export async function install(ctx: Context, args: string[], outcome: StreamOutcome) {
-  const usage = "desktop install <agent> [--surface=app|cli]";
-  const parsed = parseArgs(args, { usage, words: 1, values: ["surface"] });
-  const id = parsed.words[0]!;
-  const { spec, agent } = findAgent(ctx, loadState(ctx), id);
-  const form = formOf(
+  const { id, spec, form } = target(
     ctx,
-    spec,
-    optionValue(parsed, "surface"),
-    usage,
-    (candidate) => agent.versions[candidate.surface] === undefined && candidate.way !== "page",
+    args,
+    "install",
+    (agent, candidate) =>
+      agent.versions[candidate.surface] === undefined && candidate.way !== "page",
   );
   if (form.way === "page") {
     ctx.out.say(ctx.t("install.page", { name: spec.name }));
@@ -163,16 +164,11 @@ const CONNECTED: readonly Connection[] = [
 ];
 
 export async function uninstall(ctx: Context, args: string[], outcome: StreamOutcome) {
-  const usage = "desktop uninstall <agent> [--surface=app|cli]";
-  const parsed = parseArgs(args, { usage, words: 1, values: ["surface"] });
-  const id = parsed.words[0]!;
-  const { spec, agent } = findAgent(ctx, loadState(ctx), id);
-  const form = formOf(
+  const { id, spec, agent, form } = target(
     ctx,
-    spec,
-    optionValue(parsed, "surface"),
-    usage,
-    (candidate) => agent.versions[candidate.surface] !== undefined,
+    args,
+    "uninstall",
+    (current, candidate) => current.versions[candidate.surface] !== undefined,
   );
   if (agent.versions[form.surface] === undefined) {
     throw new CliFailure("YUT_NOT_INSTALLED", ctx.t("uninstall.notInstalled", { name: spec.name }));
