@@ -1,5 +1,6 @@
-import { createRoot } from "react-dom/client";
+// The page's start in either window.
+import "./styles/index.css";
+import { startPage } from "./main/start";
+import { bridge } from "./platform/bridge";
 
-// The window's start-up; the frame (theme, logger, App) mounts here as it lands.
-const root = document.getElementById("root");
-if (root) createRoot(root).render(<></>);
+startPage(bridge);

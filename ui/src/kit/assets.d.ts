@@ -1,0 +1,2 @@
+// Image and style-sheet imports resolve to the built files' addresses.
+/// <reference types="vite/client" />

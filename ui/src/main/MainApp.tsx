@@ -1,0 +1,121 @@
+import type { ReactNode } from "react";
+import type { Overview } from "../client/records";
+import { ErrorBanner } from "../kit/Banner";
+import { EmptyState, Spinner, Titlebar } from "../kit/controls";
+import { lookupMessage } from "../messages/lookup";
+import { bridge } from "../platform/bridge";
+import { accountBanner, pageAgent, type AppState } from "../state/appState";
+import { useActions, useAppSelector } from "../state/bindings";
+import { AccountBanner } from "./AccountBanner";
+import { AgentRail } from "./AgentRail";
+import { ToastStack } from "./ToastStack";
+import { railLayout } from "./useRailLayout";
+import { useShortcuts } from "./useShortcuts";
+
+const overviewOf = (state: AppState) => state.overview;
+const viewOf = (state: AppState) => state.view;
+const settingsOf = (state: AppState) => state.settings;
+const hasPageAgent = (state: AppState) => pageAgent(state) !== undefined;
+
+function LoadingScreen() {
+  return (
+    <>
+      <Titlebar />
+      <div className="screen screen--centered">
+        <div className="screen__waiting">
+          <Spinner size="large" label={null} />
+          <p role="status">{lookupMessage("overview.loading")}</p>
+        </div>
+      </div>
+    </>
+  );
+}
+
+function FailedScreen({ error, onRetry }: { error: unknown; onRetry: () => void }) {
+  return (
+    <>
+      <Titlebar />
+      <div className="screen">
+        <ErrorBanner error={error} onRetry={onRetry} />
+      </div>
+    </>
+  );
+}
+
+function EmptyAgentScreen() {
+  return (
+    <div className="screen screen--centered">
+      <EmptyState
+        title={lookupMessage("main.empty.title")}
+        body={lookupMessage("main.empty.body")}
+      />
+    </div>
+  );
+}
+
+/**
+ * The main view by the state's view. The pages land one by one; a page not yet built leaves its
+ * place empty.
+ */
+function MainView() {
+  const view = useAppSelector(viewOf);
+  const showsAgent = useAppSelector(hasPageAgent);
+  let page: ReactNode = null;
+  if (view === "agent" && !showsAgent) page = <EmptyAgentScreen />;
+  return <div className="main__view">{page}</div>;
+}
+
+function ReadyLayout({
+  overview,
+  collapsed,
+  toggle,
+}: {
+  overview: Overview;
+  collapsed: boolean;
+  toggle: () => void;
+}) {
+  const settings = useAppSelector(settingsOf);
+  const banner = settings === null ? accountBanner(overview) : undefined;
+  return (
+    <div className="main">
+      {settings === null ? (
+        <AgentRail overview={overview} collapsed={collapsed} onToggle={toggle} />
+      ) : null}
+      <div className="main__content">
+        {banner ? (
+          <div className="main__banner" data-yut-drag-region="deep">
+            <AccountBanner banner={banner} />
+          </div>
+        ) : null}
+        {settings === null ? <MainView /> : <div className="main__view" />}
+      </div>
+    </div>
+  );
+}
+
+/** The main window's root view: loading, failed or ready, with the toasts always beside. */
+export function MainApp() {
+  const overview = useAppSelector(overviewOf);
+  const settings = useAppSelector(settingsOf);
+  const actions = useActions();
+  // The rail layout and the shortcuts live as long as the main window's view, across reloads.
+  const { collapsed, toggle } = railLayout();
+  useShortcuts({
+    modifier: bridge.shortcutModifier,
+    settingsOpen: settings !== null,
+    toggleRail: toggle,
+    closeSettings: actions.closeSettings,
+  });
+  let screen: ReactNode;
+  if (overview.status === "loading") screen = <LoadingScreen />;
+  else if (overview.status === "failed") {
+    screen = <FailedScreen error={overview.error} onRetry={() => void actions.refresh()} />;
+  } else
+    screen = <ReadyLayout overview={overview.overview} collapsed={collapsed} toggle={toggle} />;
+  return (
+    <>
+      {screen}
+      <ToastStack />
+    </>
+  );
+}

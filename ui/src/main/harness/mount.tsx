@@ -1,0 +1,116 @@
+import { createRoot } from "react-dom/client";
+import type { CliApi } from "../../client/api";
+import { ShellError } from "../../client/errors";
+import type { Agent, Overview } from "../../client/records";
+import "../../styles/index.css";
+import { uiLanguage } from "../../messages/language";
+import { createApp } from "../../state/app";
+import { AppProvider } from "../../state/bindings";
+import { windowCache } from "../../state/loader";
+import { agent, account, overview as makeOverview } from "../../state/testing";
+import { MainApp } from "../MainApp";
+import { installScrollMarker } from "../scrollMarker";
+import { applyTheme } from "../theme";
+
+const agents: Agent[] = [
+  agent({
+    id: "claude-desktop",
+    name: "Claude Desktop",
+    surfaces: ["desktop"],
+    connection: "connected",
+  }),
+  agent({ id: "claude-code", name: "Claude Code", connection: "overridden" }),
+  agent({ id: "codex", name: "Codex", connection: "connected" }),
+  agent({ id: "copilot", name: "GitHub Copilot", connection: "available" }),
+  agent({ id: "opencode", name: "OpenCode", connection: "outdated" }),
+  agent({ id: "qwen", name: "Qwen Code", connection: "available", mode: "launch" }),
+  agent({ id: "workbuddy", name: "WorkBuddy", surfaces: ["desktop"], connection: "standby" }),
+  agent({ id: "grok", name: "Grok", connection: "absent", installed: false }),
+  agent({ id: "hermes", name: "Hermes", connection: "absent", installed: false }),
+  agent({ id: "kilo", name: "Kilo Code", connection: "absent", installed: false }),
+  agent({ id: "pi", name: "Pi", connection: "unsupported", installed: false }),
+  agent({
+    id: "zed-agent",
+    name: "Zed Agent",
+    connection: "absent",
+    installed: false,
+    experimental: true,
+  }),
+];
+
+function banner(kind: string | null): Partial<Overview> {
+  switch (kind) {
+    case "signed-out":
+      return { account: null };
+    case "rejected":
+      return { account: account({ check: "rejected" }) };
+    case "offline":
+      return { account: account({ check: "unverified" }) };
+    case "expiring":
+      return { account: account({ daysLeft: 3 }) };
+    case "low-balance":
+      return { account: account({ balance: 0.42 }) };
+    default:
+      return { account: account({ balance: 1234.56 }) };
+  }
+}
+
+export function mount(query: URLSearchParams): void {
+  const root = document.documentElement;
+  root.setAttribute("data-platform", query.get("platform") ?? "windows");
+  root.lang = uiLanguage;
+  applyTheme();
+  if (root.getAttribute("data-platform") === "windows") installScrollMarker();
+  const screen = query.get("screen") ?? "ready";
+  const shown = makeOverview({ agents, ...banner(query.get("banner")) });
+  const api = new Proxy({} as CliApi, {
+    get: (_target, method) => () => {
+      if (method !== "overview") return Promise.reject(new Error("not in the harness"));
+      if (screen === "loading") return new Promise(() => undefined);
+      if (screen === "failed") {
+        return Promise.reject(
+          new ShellError({
+            kind: "exit",
+            code: 3,
+            stderr: "yut: cannot read the data folder\n(os error 13)",
+          }),
+        );
+      }
+      return Promise.resolve(shown);
+    },
+  });
+  if (query.get("doctor") !== null) {
+    windowCache.entries.set("doctor", {
+      value: {
+        version: "1",
+        gateway: "gw",
+        checks: [
+          { id: "a", group: "tools", status: "warn", message: "" },
+          { id: "b", group: "tools", status: "fail", message: "" },
+          { id: "c", group: "tools", status: "fail", message: "" },
+        ],
+      },
+      at: Date.now(),
+    });
+  }
+  const app = createApp(api);
+  void app.actions.refresh();
+  const selected = query.get("agent");
+  if (selected !== null) app.actions.select(selected);
+  if (query.get("toast") !== null) {
+    app.actions.toast({ tone: "success", message: "Codex is connected to YutAI.", lasting: true });
+    app.actions.toast({
+      tone: "warning",
+      message: "Claude Code keeps its own sessions; restart it to pick up the change.",
+      lasting: true,
+      action: { label: "Undo", run: () => undefined },
+    });
+  }
+  const element = document.getElementById("root");
+  if (element === null) return;
+  createRoot(element).render(
+    <AppProvider app={app}>
+      <MainApp />
+    </AppProvider>,
+  );
+}
