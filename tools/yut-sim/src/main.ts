@@ -9,6 +9,7 @@ import { pickFault, type Fault } from "./faults";
 import type { MessageKey } from "./messages";
 import { CliFailure, createOutput, EXIT_INTERNAL, EXIT_USAGE, PROTOCOL } from "./output";
 import { dataFolder, pathsFor } from "./paths";
+import { loadState } from "./state";
 
 const FAULT_MESSAGES: Record<string, MessageKey> = {
   YUT_KEY_MALFORMED: "key.malformed",
@@ -90,6 +91,8 @@ async function run(argv: readonly string[]): Promise<number> {
     return EXIT_USAGE;
   }
   try {
+    // A first run seeds the state and the files around it before any command reads them.
+    loadState(ctx);
     const outcome = { failWith: fault?.kind === "failed" ? (fault.exitCode ?? 1) : null };
     const data = await found.command.run(ctx, found.args, outcome);
     if (fault?.kind === "plain") ctx.out.say(ctx.t("plain.done"));
