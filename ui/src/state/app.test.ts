@@ -290,6 +290,24 @@ describe("operation runner", () => {
     expect(error?.output).toHaveLength(40);
     expect(error?.output[0]).toBe("line 6");
   });
+
+  it("keeps only text commands and lines of an uninstall's progress", async () => {
+    const fake = await readyApp();
+    const removing = fake.actions.uninstall("codex", {});
+    await settle();
+    const call = fake.of("uninstall")[0]!;
+    const emit = call.args[1] as (event: unknown) => void;
+    emit({ type: "started", command: "npm rm -g codex" });
+    emit({ type: "started" });
+    emit({ type: "output" });
+    emit({ type: "output", line: 7 });
+    emit({ type: "output", line: "EACCES" });
+    call.reply.resolve({ ok: false, exitCode: 1, disconnected: false, handoff: null });
+    await answerOverview(fake);
+    const result = await removing;
+    const error = !result.ok ? (result.error as UninstallFailed) : undefined;
+    expect(error).toMatchObject({ command: "npm rm -g codex", output: ["EACCES"] });
+  });
 });
 
 describe("deleteSessions", () => {

@@ -350,8 +350,10 @@ export function createApp(api: CliApi, options: AppOptions = {}): App {
           const reply = await api.uninstall(
             agent,
             (event) => {
-              if (event.type === "started") command = event.command;
-              else if (event.type === "output") {
+              // Only texts are kept: the failure's message is built from them.
+              if (event.type === "started") {
+                if (typeof event.command === "string") command = event.command;
+              } else if (event.type === "output" && typeof event.line === "string") {
                 output.push(event.line);
                 if (output.length > UNINSTALL_OUTPUT_LINES) output.shift();
               }
