@@ -3,12 +3,12 @@ SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps deps-system deps-node build native ui sim test test-native test-ui test-sim test-e2e run bench format clean
+.PHONY: deps deps-system deps-node build native ui sim companion test test-native test-ui test-sim test-e2e run bench format clean
 
 # Debian packages the build and the tests need; installed only when something is missing.
 APT_PACKAGES := cmake g++ make pkg-config git nodejs npm qt6-base-dev qt6-webengine-dev \
   qt6-webchannel-dev nlohmann-json3-dev libsodium-dev libbrotli-dev brotli libgtest-dev \
-  libgmock-dev libbenchmark-dev xvfb xauth minisign
+  libgmock-dev libbenchmark-dev xvfb xauth minisign trayer xdotool
 
 deps-system:
 	@missing=$$(for p in $(APT_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -48,7 +48,27 @@ sim: deps-node
 test-sim: deps-node
 	cd tools/yut-sim && npm run typecheck && npm test
 
-test: test-native test-ui test-sim
+# The companion-program double, placed where the shell looks for its shipped program.
+COMPANION := tools/yut-sim/dist/yut-sim
+companion: sim
+	mkdir -p $(BUILD)/resources
+	install -m 755 $(COMPANION) $(BUILD)/resources/yut
+
+# Starts the application; without a display, under a virtual X server.
+run: build companion
+	@if [ -n "$$DISPLAY" ]; then \
+	  exec $(BUILD)/yut-desktop; \
+	else \
+	  echo "no DISPLAY: starting YUT under Xvfb (a virtual X server, nothing is shown on screen)"; \
+	  exec xvfb-run -a -s "-screen 0 1440x900x24" $(BUILD)/yut-desktop; \
+	fi
+
+# End-to-end: each test starts its own X server (and a notification area when it needs one).
+test-e2e: build companion
+	cd tests/e2e && YUT_E2E_APP=$(abspath $(BUILD))/yut-desktop \
+	  YUT_E2E_COMPANION=$(abspath $(COMPANION)) npm test
+
+test: test-native test-ui test-sim test-e2e
 
 clean:
 	rm -rf $(BUILD) ui/dist

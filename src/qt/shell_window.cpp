@@ -60,6 +60,8 @@ ShellWindow::ShellWindow(App &app, const WindowConfig &config, QWebEngineProfile
   script.setSourceCode(shim + "(\"" + label_ + "\");");
   page_->scripts().insert(script);
 
+  // A page's window.close() is a close request like the title bar's: the hook decides.
+  connect(page_, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
   // Only our own origin may call the shell.
   connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
     bridge_->set_trusted(classify_navigation(url.toString().toStdString()) == Navigation::Allow);

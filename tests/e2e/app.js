@@ -1,0 +1,206 @@
+// Starts the real application from a temporary copy (the executable with the shipped program in
+// resources/ beside it), with its own data folder and the DevTools protocol on loopback, and
+// attaches puppeteer-core to its two pages.
+import { execFileSync, spawn } from "node:child_process";
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, existsSync, chmodSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve, dirname } from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const root = resolve(here, "../..");
+export const executable = process.env.YUT_E2E_APP ?? join(root, "build/yut-desktop");
+export const companion = process.env.YUT_E2E_COMPANION ?? join(root, "tools/yut-sim/dist/yut-sim");
+export const artifacts = join(root, "artifacts");
+
+function freePort() {
+  return new Promise((ok, fail) => {
+    const server = createServer();
+    server.on("error", fail);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => ok(port));
+    });
+  });
+}
+
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+async function waitFor(what, probe, limitMs = 30000) {
+  const until = Date.now() + limitMs;
+  for (;;) {
+    const value = await probe().catch(() => undefined);
+    if (value) return value;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+// An X server of our own (and, when asked, a notification area in it), so tests need no desktop.
+async function startDisplay(withTray) {
+  const server = spawn(
+    "Xvfb",
+    ["-displayfd", "3", "-screen", "0", "1440x900x24", "-nolisten", "tcp"],
+    {
+      stdio: ["ignore", "ignore", "ignore", "pipe"],
+    },
+  );
+  const display = await new Promise((ok, fail) => {
+    let text = "";
+    server.stdio[3].on("data", (chunk) => {
+      text += chunk;
+      if (text.includes("\n")) ok(`:${text.trim()}`);
+    });
+    server.on("exit", () => fail(new Error("Xvfb ended before it was ready")));
+  });
+  const children = [server];
+  if (withTray) {
+    const tray = spawn(
+      "trayer",
+      [
+        "--edge",
+        "bottom",
+        "--align",
+        "right",
+        "--widthtype",
+        "pixel",
+        "--width",
+        "120",
+        "--height",
+        "28",
+        "--transparent",
+        "false",
+      ],
+      { env: { ...process.env, DISPLAY: display }, stdio: "ignore" },
+    );
+    children.unshift(tray);
+    await sleep(1000);
+  }
+  return {
+    display,
+    stop: () => children.forEach((child) => child.kill("SIGTERM")),
+  };
+}
+
+export async function launch({ env = {}, tray = false } = {}) {
+  if (!existsSync(executable)) throw new Error(`no executable at ${executable}: run make build`);
+  if (!existsSync(companion)) throw new Error(`no companion program at ${companion}: run make sim`);
+  const screen = await startDisplay(tray);
+  const base = mkdtempSync(join(tmpdir(), "yut-e2e-"));
+  const appDir = join(base, "app");
+  mkdirSync(join(appDir, "resources"), { recursive: true });
+  copyFileSync(executable, join(appDir, "yut-desktop"));
+  chmodSync(join(appDir, "yut-desktop"), 0o755);
+  copyFileSync(companion, join(appDir, "resources/yut"));
+  chmodSync(join(appDir, "resources/yut"), 0o755);
+  const home = join(base, "home");
+  const port = await freePort();
+  const child = spawn(join(appDir, "yut-desktop"), [], {
+    env: {
+      ...process.env,
+      DISPLAY: screen.display,
+      YUT_HOME: home,
+      YUT_DEVTOOLS_PORT: String(port),
+      YUT_LANG: "en",
+      YUT_SIM_TIME_SCALE: "0", // the double's simulated waits take no time
+      ...env,
+    },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let stderr = "";
+  child.stderr.on("data", (chunk) => (stderr += chunk));
+  child.stdout.on("data", () => {});
+  const exited = new Promise((ok) => child.on("exit", (code, signal) => ok({ code, signal })));
+
+  const browserURL = `http://127.0.0.1:${port}`;
+  let browser;
+  let pages;
+  try {
+    await waitFor(
+      "the DevTools endpoint",
+      async () => (await fetch(`${browserURL}/json/version`)).ok,
+    );
+    browser = await puppeteer.connect({ browserURL, defaultViewport: null });
+    pages = await findPages(browser);
+  } catch (error) {
+    child.kill("SIGKILL");
+    screen.stop();
+    throw new Error(`${error.message}\n${stderr}`);
+  }
+
+  return {
+    base,
+    home,
+    child,
+    browser,
+    pages,
+    exited,
+    display: screen.display,
+    stderr: () => stderr,
+    logPath: join(home, "logs/desktop.log"),
+    log() {
+      if (!existsSync(this.logPath)) return [];
+      return readFileSync(this.logPath, "utf8")
+        .split("\n")
+        .filter(Boolean)
+        .map((line) => JSON.parse(line));
+    },
+    async close() {
+      await browser.disconnect().catch(() => {});
+      if (child.exitCode === null && child.signalCode === null) child.kill("SIGTERM");
+      await Promise.race([exited, sleep(5000)]);
+      if (child.exitCode === null && child.signalCode === null) child.kill("SIGKILL");
+      screen.stop();
+    },
+  };
+}
+
+function findPages(browser) {
+  return waitFor("both pages with their bridge", async () => {
+    const found = {};
+    for (const target of browser.targets().filter((t) => t.type() === "page")) {
+      const page = await target.page();
+      const label = await page.evaluate(() => window.__YUT_IPC__?.label);
+      if (label) found[label] = page;
+    }
+    return found.main && found.popover ? found : undefined;
+  });
+}
+
+// Runs window.__YUT_IPC__.invoke in a page; gives {ok, value} (the reply or the rejection).
+export function invoke(page, command, args) {
+  return page.evaluate(
+    (command, args) =>
+      window.__YUT_IPC__.invoke(command, args).then(
+        (value) => ({ ok: true, value }),
+        (value) => ({ ok: false, value }),
+      ),
+    command,
+    args,
+  );
+}
+
+// xdotool on the application's display.
+export function xdotool(app, ...args) {
+  return execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: app.display } })
+    .toString()
+    .trim();
+}
+
+// The tray icon's window: the small top-level window named "YUT" embedded in the tray.
+export function trayIcon(app) {
+  const ids = xdotool(app, "search", "--name", "").split("\n").filter(Boolean);
+  for (const id of ids) {
+    if (xdotool(app, "getwindowname", id) !== "YUT") continue;
+    const text = xdotool(app, "getwindowgeometry", "--shell", id);
+    const g = Object.fromEntries(text.split("\n").map((line) => line.split("=")));
+    const [x, y, width, height] = [g.X, g.Y, g.WIDTH, g.HEIGHT].map(Number);
+    if (width >= 8 && width < 64 && height >= 8 && height < 64 && y > 0)
+      return { x, y, width, height };
+  }
+  return undefined;
+}
+
+export { sleep, waitFor };

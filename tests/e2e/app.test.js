@@ -1,0 +1,290 @@
+// End-to-end: the real application under X, its pages driven over the DevTools protocol.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { spawnSync } from "node:child_process";
+import { artifacts, executable, invoke, launch, trayIcon, waitFor, xdotool } from "./app.js";
+
+const notAllowed = (label, name) => `operation not allowed from window ${label}: ${name}`;
+
+describe("a running application", () => {
+  let app;
+  before(async () => {
+    app = await launch();
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  test("both pages load and read their labels", async () => {
+    assert.equal(await app.pages.main.evaluate(() => window.__YUT_IPC__.label), "main");
+    assert.equal(await app.pages.popover.evaluate(() => window.__YUT_IPC__.label), "popover");
+    for (const page of Object.values(app.pages)) {
+      assert.equal(page.url(), "app://localhost/index.html");
+      // The policy is set in the page itself.
+      const policy = await page.evaluate(
+        () => document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content,
+      );
+      assert.match(policy, /^default-src 'self'; img-src 'self' blob: data:; style-src/);
+    }
+  });
+
+  test("a yut call runs the shipped program and returns its output", async () => {
+    for (const page of [app.pages.main, app.pages.popover]) {
+      const reply = await invoke(page, "yut", { args: ["desktop", "overview"], lang: "zh" });
+      assert.equal(reply.ok, true, JSON.stringify(reply.value));
+      assert.equal(reply.value.code, 0);
+      const envelope = JSON.parse(reply.value.stdout.trim().split("\n").pop());
+      assert.equal(envelope.protocol, 11);
+      assert.equal(envelope.ok, true);
+      assert.ok(Array.isArray(envelope.data.agents));
+    }
+    // The installation check ran against the shipped copy; a read-only run stays off the file.
+    const log = app.log();
+    assert.ok(
+      log.some((r) => r.what === "core.ensure" && r.result === "ok"),
+      JSON.stringify(log),
+    );
+    assert.ok(!log.some((r) => r.what === "yut.call"));
+    assert.match(app.stderr(), /"what":"yut.call"/);
+  });
+
+  test("refused calls reject with the JSON failure and run nothing", async () => {
+    const cases = [
+      [
+        app.pages.popover,
+        { args: ["desktop", "uninstall", "codex"] },
+        "command not allowed from window popover",
+      ],
+      [app.pages.main, { args: ["desktop", "overview"], lang: "fr" }, "language not allowed: fr"],
+      [app.pages.main, { args: ["agents", "list"] }, "command not allowed: agents list"],
+    ];
+    for (const [page, args, detail] of cases) {
+      const reply = await invoke(page, "yut", args);
+      assert.equal(reply.ok, false);
+      assert.deepEqual(JSON.parse(reply.value), { kind: "rejected", detail });
+    }
+    // Bad arguments are refused by the table with a plain message.
+    const bad = await invoke(app.pages.main, "yut", {
+      args: ["desktop", "overview"],
+      timeoutMs: -1,
+    });
+    assert.equal(bad.ok, false);
+    assert.match(bad.value, /^invalid args `timeoutMs` for command `yut`/);
+    const unknown = await invoke(app.pages.main, "Quit", {});
+    assert.deepEqual(unknown, { ok: false, value: "command Quit not found" });
+  });
+
+  test("a yut_stream call delivers its lines as yut://line to both pages", async () => {
+    const collect = (page) =>
+      page.evaluate(() => {
+        window.__lines = [];
+        return window.__YUT_IPC__.listen("yut://line", "any", (e) =>
+          window.__lines.push(e.payload),
+        );
+      });
+    await collect(app.pages.main);
+    await collect(app.pages.popover);
+    const reply = await invoke(app.pages.main, "yut_stream", {
+      args: ["desktop", "install", "codex"],
+      id: "s-1",
+    });
+    assert.equal(reply.ok, true, JSON.stringify(reply.value));
+    assert.equal(reply.value.code, 0);
+    // Every line of standard output, without its line end, in order, to both pages.
+    const expected = reply.value.stdout.replace(/\n$/, "").split("\n");
+    assert.ok(expected.length > 3);
+    for (const page of [app.pages.main, app.pages.popover]) {
+      const lines = await waitFor("every line", async () => {
+        const got = await page.evaluate(() => window.__lines);
+        return got.length >= expected.length ? got : undefined;
+      });
+      assert.deepEqual(
+        lines.map((l) => l.line),
+        expected,
+      );
+      assert.ok(lines.every((l) => l.id === "s-1"));
+      assert.deepEqual(JSON.parse(lines[0].line).data, { type: "stage", stage: "download" });
+    }
+    assert.ok(app.log().some((r) => r.what === "yut.call" && r.result === "ok"));
+  });
+
+  test("show_main with a navigation request reaches the main page as yut://navigate", async () => {
+    await app.pages.main.evaluate(() => {
+      window.__navigations = [];
+      return window.__YUT_IPC__.listen("yut://navigate", "main", (e) =>
+        window.__navigations.push(e.payload),
+      );
+    });
+    await app.pages.popover.evaluate(() => {
+      window.__navigations = [];
+      return window.__YUT_IPC__.listen("yut://navigate", "any", (e) =>
+        window.__navigations.push(e.payload),
+      );
+    });
+    const request = { view: "agent", agent: "codex" };
+    assert.deepEqual(await invoke(app.pages.popover, "show_main", { navigation: request }), {
+      ok: true,
+      value: null,
+    });
+    const got = await waitFor("the navigation", async () => {
+      const list = await app.pages.main.evaluate(() => window.__navigations);
+      return list.length ? list : undefined;
+    });
+    assert.deepEqual(got, [request]);
+    // Sent to the main window only.
+    assert.deepEqual(await app.pages.popover.evaluate(() => window.__navigations), []);
+  });
+
+  test("the popover cannot use the main window's platform operations", async () => {
+    const refused = [
+      ["dialog.open", { directory: true, multiple: false }],
+      ["opener.reveal_item", { path: "/tmp" }],
+      ["path.home_dir", {}],
+      ["process.relaunch", {}],
+      ["updater.check", { timeoutMs: 30000 }],
+      ["updater.install", {}],
+      ["window.toggle_maximize", {}],
+      ["window.start_dragging", {}],
+    ];
+    for (const [name, args] of refused) {
+      assert.deepEqual(await invoke(app.pages.popover, name, args), {
+        ok: false,
+        value: notAllowed("popover", name),
+      });
+    }
+    const home = await invoke(app.pages.main, "path.home_dir", {});
+    assert.equal(home.ok, true);
+    for (const page of [app.pages.main, app.pages.popover]) {
+      assert.deepEqual(await invoke(page, "opener.open_url", { url: "http://example.com" }), {
+        ok: false,
+        value: "refusing to open a non-https address: http://example.com",
+      });
+    }
+  });
+
+  test("size_popover reads its height strictly", async () => {
+    const refused = await invoke(app.pages.popover, "size_popover", { height: "300" });
+    assert.equal(refused.ok, false);
+    assert.match(refused.value, /`height` for command `size_popover`/);
+    for (const height of [300, 300.5]) {
+      assert.deepEqual(await invoke(app.pages.popover, "size_popover", { height }), {
+        ok: true,
+        value: null,
+      });
+    }
+    const logged = await invoke(app.pages.main, "log_event", { what: "e2e: probe", detail: null });
+    assert.deepEqual(logged, { ok: true, value: null });
+    assert.ok(
+      app.log().some((r) => r.who === "ui" && r.what === "e2e: probe" && r.detail === null),
+    );
+  });
+
+  test("a screenshot of the main window", async () => {
+    mkdirSync(artifacts, { recursive: true });
+    await app.pages.main.screenshot({ path: join(artifacts, "main.png") });
+  });
+
+  test("closing the main window hides it and the process stays", async () => {
+    const main = app.pages.main;
+    assert.equal(await main.evaluate(() => document.visibilityState), "visible");
+    await main.evaluate(() => window.close());
+    await waitFor(
+      "the main window hidden",
+      async () => (await main.evaluate(() => document.visibilityState)) === "hidden",
+    );
+    assert.equal(app.child.exitCode, null);
+    await invoke(app.pages.popover, "show_main", {});
+    await waitFor(
+      "the main window shown again",
+      async () => (await main.evaluate(() => document.visibilityState)) === "visible",
+    );
+  });
+
+  test("quit logs app.quit and exits with 0", async () => {
+    app.pages.popover.evaluate(() => window.__YUT_IPC__.invoke("quit")).catch(() => {});
+    const { code } = await app.exited;
+    assert.equal(code, 0);
+    const records = app.log();
+    const quit = records.filter((r) => r.what === "app.quit");
+    assert.deepEqual(
+      quit.map((r) => [r.who, r.result, r.detail]),
+      [["shell", "ok", { from: "interface" }]],
+    );
+    assert.ok(records.some((r) => r.what === "watch.start" && r.result === "ok"));
+    for (const record of records) {
+      assert.deepEqual(Object.keys(record), ["detail", "result", "what", "when", "who"]);
+    }
+  });
+});
+
+describe("the tray", () => {
+  let app;
+  before(async () => {
+    app = await launch({ tray: true });
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  const popoverVisible = () =>
+    app.pages.popover.evaluate(() => document.visibilityState === "visible");
+
+  test("a right click leaves the popover alone", async () => {
+    const icon = await waitFor("the tray icon", async () => trayIcon(app));
+    xdotool(app, "mousemove", "--sync", String(icon.x + 8), String(icon.y + 8), "click", "3");
+    await new Promise((ok) => setTimeout(ok, 500));
+    assert.equal(await popoverVisible(), false);
+    xdotool(app, "key", "Escape"); // closes the menu
+  });
+
+  test("a left click shows the popover above the icon and tells its page", async () => {
+    await app.pages.popover.evaluate(() => {
+      window.__shown = [];
+      return window.__YUT_IPC__.listen("yut://popover-shown", "popover", (e) =>
+        window.__shown.push(e.payload),
+      );
+    });
+    const icon = await waitFor("the tray icon", async () => trayIcon(app));
+    xdotool(app, "mousemove", "--sync", String(icon.x + 8), String(icon.y + 8), "click", "1");
+    await waitFor("the popover shown", popoverVisible);
+    const shown = await waitFor("popover-shown", async () => {
+      const list = await app.pages.popover.evaluate(() => window.__shown);
+      return list.length ? list : undefined;
+    });
+    assert.deepEqual(shown, [true]);
+    // Task bar at the bottom: the popover's bottom edge on the icon's top edge.
+    const box = await app.pages.popover.evaluate(() => ({
+      top: window.screenY,
+      height: window.outerHeight,
+    }));
+    assert.ok(Math.abs(box.top + box.height - icon.y) <= 1, JSON.stringify({ box, icon }));
+    // It grows upward, keeping that edge.
+    await invoke(app.pages.popover, "size_popover", { height: 300 });
+    await waitFor(
+      "the new size",
+      async () => (await app.pages.popover.evaluate(() => window.outerHeight)) === 300,
+    );
+    const moved = await app.pages.popover.evaluate(() => window.screenY + window.outerHeight);
+    assert.ok(Math.abs(moved - icon.y) <= 1, `bottom at ${moved}, icon at ${icon.y}`);
+
+    mkdirSync(artifacts, { recursive: true });
+    await app.pages.popover.screenshot({ path: join(artifacts, "popover.png") });
+
+    await invoke(app.pages.popover, "hide_popover", {});
+    await waitFor("the popover hidden", async () => !(await popoverVisible()));
+  });
+});
+
+describe("start-up failures", () => {
+  test("a fatal start writes its message and exits with 101", async () => {
+    const run = spawnSync(executable, [], {
+      env: { ...process.env, YUT_DEVTOOLS_PORT: "not-a-port" },
+      encoding: "utf8",
+      timeout: 20000,
+    });
+    assert.equal(run.status, 101);
+    assert.match(run.stderr, /YUT_DEVTOOLS_PORT is not a port number: not-a-port/);
+  });
+});
