@@ -1,0 +1,173 @@
+// Each fault switch, from the environment and from the faults file, as the front end's client
+// sees it.
+import { spawn } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import {
+  ProtocolMismatch,
+  ShellError,
+  YutError,
+  type ShellFailure,
+} from "../../../ui/src/client/errors";
+import { parseReply } from "../../../ui/src/client/envelope";
+import { ErrorCodes } from "../../../ui/src/client/records";
+import { SIM, Sandbox } from "./harness";
+
+let sandbox: Sandbox;
+
+beforeEach(() => {
+  sandbox = new Sandbox();
+});
+afterEach(() => sandbox.dispose());
+
+async function failure(run: Promise<unknown>): Promise<unknown> {
+  return run.then(
+    () => {
+      throw new Error("expected a failure");
+    },
+    (error: unknown) => error,
+  );
+}
+
+function fault(value: string, command?: string): { env: Record<string, string> } {
+  const env: Record<string, string> = { YUT_SIM_FAULT: value };
+  if (command !== undefined) env.YUT_SIM_FAULT_COMMAND = command;
+  return { env };
+}
+
+describe("error envelopes", () => {
+  it.each(Object.values(ErrorCodes))("%s arrives as a YutError with a message", async (code) => {
+    const error = await failure(sandbox.api(fault(`error:${code}`)).overview());
+    expect(error).toBeInstanceOf(YutError);
+    expect(error).toMatchObject({ code });
+    expect((error as YutError).message).not.toBe("");
+  });
+
+  it("a scoped fault touches only its command; a file rule with times is used up", async () => {
+    sandbox.writeFaults([
+      { kind: "error", code: "YUT_KEY_INVALID", command: "desktop connect", times: 1 },
+    ]);
+    const api = sandbox.api();
+    await api.overview();
+    expect(await failure(api.connect("claude-desktop"))).toMatchObject({ code: "YUT_KEY_INVALID" });
+    await api.connect("claude-desktop");
+    expect(JSON.parse(readFileSync(sandbox.path("sim", "faults.json"), "utf8"))).toEqual([]);
+  });
+
+  it("an install without npm is refused before anything is downloaded", async () => {
+    const events: unknown[] = [];
+    const api = sandbox.api(fault("error:YUT_INSTALL_NO_NPM", "desktop install"));
+    expect(await failure(api.install("qwen", (event) => events.push(event)))).toMatchObject({
+      code: "YUT_INSTALL_NO_NPM",
+    });
+    expect(events).toEqual([]);
+  });
+});
+
+describe("broken runs", () => {
+  it("an exit code with nothing printed is a shell failure of kind exit", async () => {
+    const error = await failure(sandbox.api(fault("exit:3")).overview());
+    expect(error).toBeInstanceOf(ShellError);
+    const shellFailure = (error as ShellError).failure as Extract<ShellFailure, { kind: "exit" }>;
+    expect(shellFailure).toMatchObject({ kind: "exit", code: 3 });
+    expect(shellFailure.stderr).toContain("exit 3");
+  });
+
+  it.each([
+    ["plain text in place of the envelope", "plain", "not JSON: "],
+    ["a wrong protocol number", "protocol:10", "protocol 10, expected 11"],
+  ])("%s is a protocol mismatch", async (_name, value, detail) => {
+    const error = await failure(sandbox.api(fault(value)).overview());
+    expect(error).toBeInstanceOf(ProtocolMismatch);
+    expect((error as ProtocolMismatch).detail).toContain(detail);
+  });
+
+  it("a failed install command gives a reply with ok false", async () => {
+    const api = sandbox.api(fault("failed:243", "desktop install"));
+    const result = await api.install("qwen", () => {});
+    expect(result).toEqual({ ok: false, exitCode: 243, handoff: null });
+  });
+
+  it("a stall keeps standard output silent for the given seconds, then answers", async () => {
+    const started = Date.now();
+    let firstLine = 0;
+    const output = await sandbox.run(["desktop", "overview"], {
+      env: { YUT_SIM_FAULT: "stall:1" },
+      onLine: () => (firstLine ||= Date.now()),
+    });
+    expect(output.code).toBe(0);
+    expect(firstLine - started).toBeGreaterThanOrEqual(1000);
+  });
+
+  it("a hang never ends and prints nothing", async () => {
+    const child = spawn(SIM, ["desktop", "overview"], {
+      env: { ...process.env, YUT_HOME: sandbox.home, YUT_SIM_FAULT: "hang" },
+    });
+    let printed = "";
+    child.stdout.on("data", (chunk: Buffer) => (printed += chunk.toString()));
+    const ended = new Promise((done) => child.on("exit", done));
+    const outcome = await Promise.race([
+      ended,
+      new Promise((done) => setTimeout(() => done("running"), 1500)),
+    ]);
+    child.kill("SIGKILL");
+    await ended;
+    expect(outcome).toBe("running");
+    expect(printed).toBe("");
+  });
+
+  it("a run can leave a child running that holds its standard output", async () => {
+    const child = spawn(SIM, ["desktop", "overview"], {
+      env: {
+        ...process.env,
+        YUT_HOME: sandbox.home,
+        YUT_SIM_TIME_SCALE: "0",
+        YUT_SIM_FAULT: "orphan:30",
+      },
+    });
+    let closed = false;
+    child.on("close", () => (closed = true));
+    const code = await new Promise((done) => child.on("exit", done));
+    expect(code).toBe(0);
+    const pid = Number(readFileSync(sandbox.path("sim", "orphans.txt"), "utf8").trim());
+    expect(() => process.kill(pid, 0)).not.toThrow();
+    expect(closed).toBe(false);
+    process.kill(pid, "SIGKILL");
+    await new Promise((done) => child.on("close", done));
+  });
+});
+
+describe("the version probe", () => {
+  it.each([
+    ["another version", "version:v2.0.0-beta.1", 0, "yut v2.0.0-beta.1"],
+    ["a failing probe", "version-fail", 1, ""],
+  ])("%s", async (_name, value, code, stdout) => {
+    const output = await sandbox.run(["--version"], { env: { YUT_SIM_FAULT: value } });
+    expect(output.code).toBe(code);
+    expect(output.stdout.trim()).toBe(stdout);
+  });
+
+  it("unscoped faults leave the probe alone; scoped ones reach it", async () => {
+    expect((await sandbox.run(["--version"], { env: { YUT_SIM_FAULT: "exit:4" } })).code).toBe(0);
+    const scoped = { YUT_SIM_FAULT: "exit:4", YUT_SIM_FAULT_COMMAND: "--version" };
+    expect((await sandbox.run(["--version"], { env: scoped })).code).toBe(4);
+  });
+});
+
+describe("bad arguments", () => {
+  it.each([
+    [["desktop"]],
+    [["desktop", "frobnicate"]],
+    [["desktop", "connect"]],
+    [["desktop", "connect", "codex", "--route"]],
+    [["desktop", "install", "qwen", "--surface=phone"]],
+    [["desktop", "sessions", "codex", "--limit=many"]],
+    [["route", "add", "--json", "--name=x", "--url=https://x.invalid"]],
+    [["login", "--json", "--wat"]],
+  ])("%j gets a usage error envelope and exit code 2", async (args) => {
+    const output = await sandbox.run(args);
+    expect(output.code).toBe(2);
+    const error = await failure(Promise.resolve().then(() => parseReply(output)));
+    expect(error).toMatchObject({ name: "YutError", code: "YUT_USAGE" });
+  });
+});
