@@ -185,6 +185,10 @@ Result<std::array<json, 2>> read_names_parts(const json &value) {
 } // namespace
 
 Result<Names> parse_names(std::string_view text) {
+  // The parser would skip a leading byte-order mark, which is not JSON whitespace.
+  if (text.starts_with("\xEF\xBB\xBF")) {
+    return fail("unexpected byte-order mark, expected a JSON value");
+  }
   StrictReader reader;
   if (!json::sax_parse(text, &reader, json::input_format_t::json, true)) {
     return fail(reader.error());

@@ -83,6 +83,9 @@ TEST(ParseNames, StrictReading) {
       {"{" + kWindows + R"(,"events":null})", "expected struct Events"},
       {R"([["m","p"],["c","l","s","n"]])", "struct Events with 5 elements"},
       {R"({"windows":{"main":1,"popover":"p"},)" + kEvents + "}", "invalid type: integer"},
+      // A byte-order mark is not JSON whitespace, before the value or after it.
+      {"\xEF\xBB\xBF{" + kWindows + "," + kEvents + "}", "byte-order mark"},
+      {"{" + kWindows + "," + kEvents + "}\xEF\xBB\xBF", "expected end of input"},
       // Not JSON at all.
       {"", "unexpected end of input"},
       {"{" + kWindows + "," + kEvents, "unexpected end of input"},
