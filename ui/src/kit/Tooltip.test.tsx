@@ -8,15 +8,26 @@ import { Tooltip } from "./Tooltip";
 const fakeTimers = () => vi.useFakeTimers();
 afterEach(() => vi.useRealTimers());
 
+/** A button under the tooltip "Refresh"; gives the anchor. */
+function renderAnchor(): HTMLElement {
+  render(
+    <Tooltip text="Refresh">
+      <button type="button">r</button>
+    </Tooltip>,
+  );
+  return screen.getByRole("button").parentElement!;
+}
+
+/** The pointer rests on the anchor long enough to show its tooltip. */
+function hover(anchor: HTMLElement): void {
+  fireEvent.pointerEnter(anchor);
+  act(() => vi.advanceTimersByTime(400));
+}
+
 describe("Tooltip", () => {
   it("shows after the pointer rests 400 ms, and not before", async () => {
     fakeTimers();
-    render(
-      <Tooltip text="Refresh">
-        <button type="button">r</button>
-      </Tooltip>,
-    );
-    fireEvent.pointerEnter(screen.getByRole("button").parentElement!);
+    fireEvent.pointerEnter(renderAnchor());
     act(() => vi.advanceTimersByTime(399));
     expect(screen.queryByText("Refresh")).toBeNull();
     act(() => vi.advanceTimersByTime(1));
@@ -25,12 +36,7 @@ describe("Tooltip", () => {
 
   it("leaving before the delay cancels the showing", () => {
     fakeTimers();
-    render(
-      <Tooltip text="Refresh">
-        <button type="button">r</button>
-      </Tooltip>,
-    );
-    const anchor = screen.getByRole("button").parentElement!;
+    const anchor = renderAnchor();
     fireEvent.pointerEnter(anchor);
     act(() => vi.advanceTimersByTime(300));
     fireEvent.pointerLeave(anchor);
@@ -50,10 +56,8 @@ describe("Tooltip", () => {
         </Tooltip>
       </>,
     );
-    fireEvent.pointerEnter(screen.getByText("1").parentElement!);
-    act(() => vi.advanceTimersByTime(400));
-    fireEvent.pointerEnter(screen.getByText("2").parentElement!);
-    act(() => vi.advanceTimersByTime(400));
+    hover(screen.getByText("1").parentElement!);
+    hover(screen.getByText("2").parentElement!);
     expect(screen.queryByText("First")).toBeNull();
     expect(screen.getByText("Second")).toBeInTheDocument();
   });
@@ -75,22 +79,14 @@ describe("Tooltip", () => {
 
   it("a mouse press dismisses it until the pointer leaves and comes back", () => {
     fakeTimers();
-    render(
-      <Tooltip text="Refresh">
-        <button type="button">r</button>
-      </Tooltip>,
-    );
-    const anchor = screen.getByRole("button").parentElement!;
-    fireEvent.pointerEnter(anchor);
-    act(() => vi.advanceTimersByTime(400));
+    const anchor = renderAnchor();
+    hover(anchor);
     fireEvent.mouseDown(anchor);
     expect(screen.queryByText("Refresh")).toBeNull();
-    fireEvent.pointerEnter(anchor);
-    act(() => vi.advanceTimersByTime(400));
+    hover(anchor);
     expect(screen.queryByText("Refresh")).toBeNull();
     fireEvent.pointerLeave(anchor);
-    fireEvent.pointerEnter(anchor);
-    act(() => vi.advanceTimersByTime(400));
+    hover(anchor);
     expect(screen.getByText("Refresh")).toBeInTheDocument();
   });
 
@@ -115,13 +111,8 @@ describe("Tooltip", () => {
 
   it("a scroll anywhere dismisses it", () => {
     fakeTimers();
-    render(
-      <Tooltip text="Refresh">
-        <button type="button">r</button>
-      </Tooltip>,
-    );
-    fireEvent.pointerEnter(screen.getByRole("button").parentElement!);
-    act(() => vi.advanceTimersByTime(400));
+    const anchor = renderAnchor();
+    hover(anchor);
     fireEvent.scroll(document);
     expect(screen.queryByText("Refresh")).toBeNull();
   });
