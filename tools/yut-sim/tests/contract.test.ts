@@ -1,26 +1,19 @@
 // Every call of the front end's table of calls, run against the built double and read by the
 // front end's own client: each reply must have every field the front end reads.
 import { readFileSync } from "node:fs";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it } from "vitest";
 import type { CliApi } from "../../../ui/src/client/api";
 import { parseRememberedOverview } from "../../../ui/src/client/envelope";
 import type { InstallEvent, LoginEvent, Overview } from "../../../ui/src/client/records";
 import { AGENT_IDS } from "../../../ui/src/messages/families";
-import { Sandbox } from "./harness";
+import { useSandbox } from "./harness";
 import * as shapes from "./shapes";
 
 const KEY = "yt-Contract8Tests4Key2Ab9Zq";
 
-let sandbox: Sandbox;
-let api: CliApi;
+const use = useSandbox();
 
-beforeEach(() => {
-  sandbox = new Sandbox();
-  api = sandbox.api();
-});
-afterEach(() => sandbox.dispose());
-
-const projectDir = () => sandbox.path("sim", "projects", "shop-api");
+const projectDir = () => use.sandbox.path("sim", "projects", "shop-api");
 
 type Case = [string, (api: CliApi) => Promise<unknown>, Parameters<typeof shapes.problems>[0]];
 
@@ -122,7 +115,7 @@ const plainCalls: Case[] = [
 
 describe("every plain call", () => {
   it.each(plainCalls)("%s gives a reply the front end reads", async (_name, call, shape) => {
-    expect(shapes.problems(shape, await call(api))).toEqual([]);
+    expect(shapes.problems(shape, await call(use.api))).toEqual([]);
   });
 });
 
@@ -144,7 +137,7 @@ describe("streamed calls", () => {
   ])(
     "install of %s streams download progress up to the whole size",
     async (_name, agent, surface) => {
-      const result = await api.install(agent, (event) => events.push(event), surface);
+      const result = await use.api.install(agent, (event) => events.push(event), surface);
       expect(shapes.problems(shapes.installResult, result)).toEqual([]);
       expect(result.ok).toBe(true);
       checkEvents();
@@ -157,12 +150,12 @@ describe("streamed calls", () => {
   );
 
   it("install of an agent offered only as a page hands over to it", async () => {
-    const result = await api.install("hermes", (event) => events.push(event));
+    const result = await use.api.install("hermes", (event) => events.push(event));
     expect(result).toEqual({ ok: true, exitCode: null, handoff: "page" });
   });
 
   it("prepare fetches the component and reports its stages", async () => {
-    const result = await api.prepare("claude-desktop", (event) => events.push(event));
+    const result = await use.api.prepare("claude-desktop", (event) => events.push(event));
     expect(shapes.problems(shapes.prepareResult, result)).toEqual([]);
     checkEvents();
     const stages = events.flatMap((event) => (event.type === "stage" ? [event.stage] : []));
@@ -170,33 +163,33 @@ describe("streamed calls", () => {
   });
 
   it("uninstall releases the connection of a connected agent", async () => {
-    const result = await api.uninstall("claude-code", (event) => events.push(event));
+    const result = await use.api.uninstall("claude-code", (event) => events.push(event));
     expect(shapes.problems(shapes.uninstallResult, result)).toEqual([]);
     expect(result).toMatchObject({ ok: true, disconnected: true, handoff: null });
     checkEvents();
   });
 
   it("uninstall of an app removed in the system settings hands over", async () => {
-    await api.install("workbuddy", () => {});
-    const result = await api.uninstall("workbuddy", (event) => events.push(event), "app");
+    await use.api.install("workbuddy", () => {});
+    const result = await use.api.uninstall("workbuddy", (event) => events.push(event), "app");
     expect(result).toMatchObject({ ok: true, handoff: "settings" });
   });
 
   it("the browser sign-in reports the address to open, then signs in", async () => {
     const logins: LoginEvent[] = [];
-    await api.logout();
-    const result = await api.loginWithBrowser((event) => logins.push(event));
+    await use.api.logout();
+    const result = await use.api.loginWithBrowser((event) => logins.push(event));
     expect(shapes.problems(shapes.loginResult, result)).toEqual([]);
     expect(logins).toHaveLength(1);
     expect(shapes.problems(shapes.loginEvent, logins[0])).toEqual([]);
     expect(logins[0]?.url).toMatch(/^https:\/\//);
-    expect((await api.overview()).account).not.toBeNull();
+    expect((await use.api.overview()).account).not.toBeNull();
   });
 });
 
 describe("the overview", () => {
   it("lists the eleven agents with a spread of connection states", async () => {
-    const data: Overview = await api.overview();
+    const data: Overview = await use.api.overview();
     expect(data.agents.map((agent) => agent.id)).toEqual([...AGENT_IDS]);
     const states = new Set(data.agents.map((agent) => agent.connection));
     for (const state of [
@@ -216,14 +209,14 @@ describe("the overview", () => {
   });
 
   it("is remembered in the cache as the whole standard output of the run", async () => {
-    const live = await api.overview();
-    const cached = readFileSync(sandbox.path("cache", "desktop-overview.json"), "utf8");
+    const live = await use.api.overview();
+    const cached = readFileSync(use.sandbox.path("cache", "desktop-overview.json"), "utf8");
     expect(parseRememberedOverview(cached)).toEqual(live);
   });
 
   it("speaks the language of YUT_LANG", async () => {
-    const zh = await sandbox.api({ lang: "zh" }).overview();
-    const en = await sandbox.api({ lang: "en" }).overview();
+    const zh = await use.sandbox.api({ lang: "zh" }).overview();
+    const en = await use.sandbox.api({ lang: "en" }).overview();
     const problem = (data: Overview) =>
       data.agents.find((agent) => agent.id === "pi")?.problem?.message;
     expect(problem(zh)).toMatch(/[\u4e00-\u9fff]/);
@@ -236,11 +229,11 @@ describe("the version probe", () => {
   const SEMVER = /^(0|[1-9]\d*)\.(0|[1-9]\d*)\.(0|[1-9]\d*)(-[0-9A-Za-z.-]+)?(\+[0-9A-Za-z.-]+)?$/;
 
   it("prints a semantic version and exits with 0", async () => {
-    const output = await sandbox.run(["--version"]);
+    const output = await use.sandbox.run(["--version"]);
     expect(output.code).toBe(0);
     const first = output.stdout.split("\n").find((line) => line.trim() !== "") ?? "";
     const word = first.trim().split(/\s+/).at(-1)?.replace(/^v+/, "") ?? "";
     expect(word).toMatch(SEMVER);
-    expect(word).toBe((await api.overview()).version);
+    expect(word).toBe((await use.api.overview()).version);
   });
 });

@@ -5,6 +5,7 @@ import { spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { afterEach, beforeEach } from "vitest";
 import { createCliApi, type CliApi } from "../../../ui/src/client/api";
 import type { CallOutput } from "../../../ui/src/client/envelope";
 import { createRunner, type Language } from "../../../ui/src/client/runner";
@@ -80,4 +81,15 @@ export class Sandbox {
   dispose(): void {
     rmSync(this.home, { recursive: true, force: true });
   }
+}
+
+/** A fresh data folder and client for each test of the calling file. */
+export function useSandbox(): { sandbox: Sandbox; api: CliApi } {
+  const current = {} as { sandbox: Sandbox; api: CliApi };
+  beforeEach(() => {
+    current.sandbox = new Sandbox();
+    current.api = current.sandbox.api();
+  });
+  afterEach(() => current.sandbox.dispose());
+  return current;
 }

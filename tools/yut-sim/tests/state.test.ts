@@ -1,22 +1,14 @@
 // Consecutive runs see each other's effects, and the files the application watches change.
 import { existsSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import type { CliApi } from "../../../ui/src/client/api";
+import { describe, expect, it } from "vitest";
 import { YutError } from "../../../ui/src/client/errors";
 import type { Agent } from "../../../ui/src/client/records";
-import { Sandbox } from "./harness";
+import { useSandbox } from "./harness";
 
-let sandbox: Sandbox;
-let api: CliApi;
-
-beforeEach(() => {
-  sandbox = new Sandbox();
-  api = sandbox.api();
-});
-afterEach(() => sandbox.dispose());
+const use = useSandbox();
 
 async function agent(id: string): Promise<Agent> {
-  const found = (await api.overview()).agents.find((candidate) => candidate.id === id);
+  const found = (await use.api.overview()).agents.find((candidate) => candidate.id === id);
   if (found === undefined) throw new Error(`no agent ${id}`);
   return found;
 }
@@ -35,7 +27,7 @@ describe("connections", () => {
     const before = await agent("claude-desktop");
     const file = before.configFile!;
     const ownText = readFileSync(file, "utf8");
-    await api.connect("claude-desktop");
+    await use.api.connect("claude-desktop");
     const after = await agent("claude-desktop");
     expect(after).toMatchObject({
       connection: "connected",
@@ -45,29 +37,33 @@ describe("connections", () => {
     });
     expect(readFileSync(file, "utf8")).toContain("gateway.yut.invalid");
 
-    await api.disconnect("claude-desktop");
+    await use.api.disconnect("claude-desktop");
     expect((await agent("claude-desktop")).connection).toBe("available");
     expect(readFileSync(file, "utf8")).toBe(ownText);
   });
 
   it("connect on a route, then back to the agent's own settings", async () => {
-    await api.connect("opencode", "r-local-llm");
+    await use.api.connect("opencode", "r-local-llm");
     expect(await agent("opencode")).toMatchObject({
       connection: "connected",
       routeId: "r-local-llm",
     });
-    await api.connect("opencode", "own");
+    await use.api.connect("opencode", "own");
     expect(await agent("opencode")).toMatchObject({ connection: "standby", routeId: null });
   });
 
   it.each([
-    ["an agent that is not installed", () => api.connect("grok"), "YUT_NOT_CONNECTABLE"],
-    ["an unknown route", () => api.connect("claude-desktop", "r-nowhere"), "YUT_ROUTE_UNKNOWN"],
-    ["an agent that is not connected", () => api.disconnect("claude-desktop"), "YUT_NOT_CONNECTED"],
-    ["an unknown agent", () => api.config("nobody"), "YUT_AGENT_UNKNOWN"],
+    ["an agent that is not installed", () => use.api.connect("grok"), "YUT_NOT_CONNECTABLE"],
+    ["an unknown route", () => use.api.connect("claude-desktop", "r-nowhere"), "YUT_ROUTE_UNKNOWN"],
+    [
+      "an agent that is not connected",
+      () => use.api.disconnect("claude-desktop"),
+      "YUT_NOT_CONNECTED",
+    ],
+    ["an unknown agent", () => use.api.config("nobody"), "YUT_AGENT_UNKNOWN"],
     [
       "a model the gateway does not offer",
-      () => api.set("claude-code", "model", "gpt-2"),
+      () => use.api.set("claude-code", "model", "gpt-2"),
       "YUT_MODEL_UNKNOWN",
     ],
   ])("refuses %s", async (_name, run, code) => {
@@ -75,13 +71,13 @@ describe("connections", () => {
   });
 
   it("connecting to the gateway needs a sign-in; a route does not", async () => {
-    await api.logout();
-    expect(await refusal(api.connect("claude-desktop"))).toBe("YUT_NOT_SIGNED_IN");
-    await api.connect("opencode", "r-local-llm");
+    await use.api.logout();
+    expect(await refusal(use.api.connect("claude-desktop"))).toBe("YUT_NOT_SIGNED_IN");
+    await use.api.connect("opencode", "r-local-llm");
   });
 
   it("a model change is written into the connected agent's file", async () => {
-    await api.set("claude-code", "model", "claude-opus-4-1");
+    await use.api.set("claude-code", "model", "claude-opus-4-1");
     expect((await agent("claude-code")).defaultModel).toBe("claude-opus-4-1");
     expect(readFileSync((await agent("claude-code")).configFile!, "utf8")).toContain(
       "claude-opus-4-1",
@@ -90,12 +86,12 @@ describe("connections", () => {
 });
 
 describe("sessions and projects", () => {
-  const dir = () => sandbox.path("sim", "projects", "shop-api");
+  const dir = () => use.sandbox.path("sim", "projects", "shop-api");
 
   it("delete-sessions removes them; a running one and an unknown one are reported", async () => {
-    const before = await api.sessions("claude-code", { limit: 200 });
+    const before = await use.api.sessions("claude-code", { limit: 200 });
     const active = before.sessions.find((session) => session.title?.includes("flicker"))!;
-    const result = await api.deleteSessions("claude-code", [
+    const result = await use.api.deleteSessions("claude-code", [
       { id: "4f1c2a9e-0b7d-4e51-9c3a-2d8f6b1e7a10", dir: dir() },
       { id: active.id, dir: active.dir },
       { id: "gone", dir: dir() },
@@ -105,29 +101,32 @@ describe("sessions and projects", () => {
       ["failed", "active"],
       ["not-found", undefined],
     ]);
-    const after = await api.sessions("claude-code", { limit: 200 });
+    const after = await use.api.sessions("claude-code", { limit: 200 });
     expect(after.sessions).toHaveLength(before.sessions.length - 1);
   });
 
   it("a session whose folder is gone is blocked", async () => {
-    const list = await api.sessions("claude-code", { limit: 200 });
+    const list = await use.api.sessions("claude-code", { limit: 200 });
     expect(list.sessions.find((session) => session.dir.endsWith("old-prototype"))?.blocked).toBe(
       "missing-dir",
     );
   });
 
   it("opening a project writes recents.json and the overview lists it first", async () => {
-    const notes = sandbox.path("sim", "projects", "notes");
-    await api.open("claude-code", { dir: notes });
-    const recents = JSON.parse(readFileSync(sandbox.path("recents.json"), "utf8")) as unknown[];
+    const notes = use.sandbox.path("sim", "projects", "notes");
+    await use.api.open("claude-code", { dir: notes });
+    const recents = JSON.parse(readFileSync(use.sandbox.path("recents.json"), "utf8")) as unknown[];
     expect(recents[0]).toMatchObject({ agent: "claude-code", dir: notes });
-    expect((await api.overview()).recents[0]).toMatchObject({ agent: "claude-code", dir: notes });
+    expect((await use.api.overview()).recents[0]).toMatchObject({
+      agent: "claude-code",
+      dir: notes,
+    });
   });
 });
 
 describe("routes", () => {
   it("an added route is listed, offered to the agents that speak its protocol, and removable", async () => {
-    await api.addRoute(
+    await use.api.addRoute(
       {
         protocols: ["anthropic"],
         name: "Team proxy",
@@ -136,40 +135,40 @@ describe("routes", () => {
       },
       "sk-team-0123456789",
     );
-    expect((await api.routes()).map((route) => route.id)).toContain("r-team-proxy");
+    expect((await use.api.routes()).map((route) => route.id)).toContain("r-team-proxy");
     expect((await agent("claude-code")).routes.map((route) => route.host)).toContain(
       "llm.team.invalid",
     );
     expect((await agent("codex")).routes).toEqual([]);
-    await api.removeRoute("r-team-proxy");
-    expect((await api.routes()).map((route) => route.id)).not.toContain("r-team-proxy");
+    await use.api.removeRoute("r-team-proxy");
+    expect((await use.api.routes()).map((route) => route.id)).not.toContain("r-team-proxy");
   });
 
   it("a route in use is not removed; the key of a new route is checked", async () => {
-    expect(await refusal(api.removeRoute("r-local-llm"))).toBe("YUT_ROUTE_IN_USE");
+    expect(await refusal(use.api.removeRoute("r-local-llm"))).toBe("YUT_ROUTE_IN_USE");
     const draft = { protocols: ["chat" as const], name: "x", url: "https://x.invalid", models: [] };
-    expect(await refusal(api.addRoute(draft, "sk-invalid-0123456"))).toBe("YUT_KEY_INVALID");
-    expect(await refusal(api.addRoute(draft, "short"))).toBe("YUT_KEY_MALFORMED");
+    expect(await refusal(use.api.addRoute(draft, "sk-invalid-0123456"))).toBe("YUT_KEY_INVALID");
+    expect(await refusal(use.api.addRoute(draft, "short"))).toBe("YUT_KEY_MALFORMED");
   });
 });
 
 describe("the account", () => {
   it("sign-out deletes credentials.json and clears the account; a key sign-in brings it back", async () => {
-    await api.overview();
-    expect(existsSync(sandbox.path("credentials.json"))).toBe(true);
-    await api.logout();
-    expect(existsSync(sandbox.path("credentials.json"))).toBe(false);
-    expect((await api.overview()).account).toBeNull();
+    await use.api.overview();
+    expect(existsSync(use.sandbox.path("credentials.json"))).toBe(true);
+    await use.api.logout();
+    expect(existsSync(use.sandbox.path("credentials.json"))).toBe(false);
+    expect((await use.api.overview()).account).toBeNull();
 
-    await api.loginWithKey("yt-Another7Key3For9Tests2Xy");
-    expect((await api.overview()).account).toMatchObject({
+    await use.api.loginWithKey("yt-Another7Key3For9Tests2Xy");
+    expect((await use.api.overview()).account).toMatchObject({
       keyPreview: "yt-Ano…s2Xy",
       source: "file",
     });
   });
 
   it("a new key makes the connections written with the old one out of date", async () => {
-    await api.loginWithKey("yt-Another7Key3For9Tests2Xy");
+    await use.api.loginWithKey("yt-Another7Key3For9Tests2Xy");
     expect(await agent("claude-code")).toMatchObject({ connection: "outdated", outdated: "key" });
   });
 
@@ -177,11 +176,11 @@ describe("the account", () => {
     ["yt-short", "YUT_KEY_MALFORMED"],
     ["yt-revoked0123456789abcdef", "YUT_KEY_INVALID"],
   ])("the key %s is refused", async (key, code) => {
-    expect(await refusal(api.loginWithKey(key))).toBe(code);
+    expect(await refusal(use.api.loginWithKey(key))).toBe(code);
   });
 
   it("YUT_API_KEY takes precedence over the saved sign-in", async () => {
-    const withEnv = sandbox.api({ env: { YUT_API_KEY: "yt-FromTheEnvironment12345" } });
+    const withEnv = use.sandbox.api({ env: { YUT_API_KEY: "yt-FromTheEnvironment12345" } });
     expect(await withEnv.loginWithKey("yt-Another7Key3For9Tests2Xy")).toEqual({
       envOverride: true,
     });
@@ -189,14 +188,14 @@ describe("the account", () => {
   });
 
   it("the account's facts come from the editable state file", async () => {
-    await api.overview();
-    const statePath = sandbox.path("sim", "state.json");
+    await use.api.overview();
+    const statePath = use.sandbox.path("sim", "state.json");
     const state = JSON.parse(readFileSync(statePath, "utf8"));
     state.account.check = "rejected";
     state.agents.grok.connection = "broken-file";
     state.agents.grok.versions = { cli: "1.3.0" };
     writeFileSync(statePath, JSON.stringify(state));
-    const data = await api.overview();
+    const data = await use.api.overview();
     expect(data.account?.check).toBe("rejected");
     expect(data.agents.find((entry) => entry.id === "grok")?.connection).toBe("broken-file");
   });
@@ -204,27 +203,27 @@ describe("the account", () => {
 
 describe("installs", () => {
   it("install marks the agent installed and writes under setup; uninstall undoes both", async () => {
-    await api.install("qwen", () => {});
+    await use.api.install("qwen", () => {});
     expect(await agent("qwen")).toMatchObject({
       installed: true,
       connection: "available",
       cliVersion: "0.5.2",
     });
-    expect(readdirSync(sandbox.path("setup", "qwen"))).toEqual(["cli.json"]);
-    await api.uninstall("qwen", () => {});
+    expect(readdirSync(use.sandbox.path("setup", "qwen"))).toEqual(["cli.json"]);
+    await use.api.uninstall("qwen", () => {});
     expect(await agent("qwen")).toMatchObject({ installed: false, connection: "absent" });
-    expect(readdirSync(sandbox.path("setup", "qwen"))).toEqual([]);
+    expect(readdirSync(use.sandbox.path("setup", "qwen"))).toEqual([]);
   });
 
   it("prepare puts the desktop app's stuck component in place", async () => {
     expect((await agent("claude-desktop")).bundledCode?.state).toBe("stuck");
-    await api.prepare("claude-desktop", () => {});
+    await use.api.prepare("claude-desktop", () => {});
     expect((await agent("claude-desktop")).bundledCode?.state).toBe("ready");
   });
 
   it("versions makes the overview's version checks current", async () => {
     expect((await agent("codex")).versions.some((version) => !version.fresh)).toBe(true);
-    await api.versions("codex");
+    await use.api.versions("codex");
     expect((await agent("codex")).versions.every((version) => version.fresh)).toBe(true);
   });
 });
