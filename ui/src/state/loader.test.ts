@@ -86,6 +86,23 @@ describe("Loader", () => {
     expect(cache.entries.get("k")).toEqual({ value: "new", at: 501 });
   });
 
+  it.each([
+    ["nothing", undefined],
+    ["an older value", { value: 3, at: 0 }],
+  ])("shows a value another loader cached after this one was made over %s", async (_, old) => {
+    if (old !== undefined) cache.entries.set("k", old);
+    const { load, runs } = scripted<number>();
+    const second = createLoader(load, { cacheKey: "k", maxAgeMs: 500, now, cache });
+    const first = createLoader(load, { cacheKey: "k", maxAgeMs: 500, now, cache });
+    clock = 600;
+    const reloaded = first.reload();
+    runs[0]!.resolve(7);
+    await reloaded;
+    await second.start();
+    expect(load).toHaveBeenCalledTimes(1);
+    expect(second.getSnapshot()).toEqual({ status: "ready", value: 7, at: 600 });
+  });
+
   it("shares one pending load between loaders of the same key", async () => {
     const { load, runs } = scripted<number>();
     const a = createLoader(load, { cacheKey: "k", now, cache });

@@ -95,10 +95,12 @@ export function createLoader<T>(load: () => Promise<T>, options: LoaderOptions =
   const store = createStore<LoadState<T>, LoadEvent<T>>(loadStateReducer, initial);
   let requests = 0;
 
-  function fresh(): boolean {
-    if (cacheKey === undefined) return false;
+  function freshEntry(): CacheEntry | undefined {
+    if (cacheKey === undefined) return undefined;
     const held = cache.entries.get(cacheKey);
-    return held !== undefined && (maxAgeMs === undefined || now() - held.at <= maxAgeMs);
+    return held !== undefined && (maxAgeMs === undefined || now() - held.at <= maxAgeMs)
+      ? held
+      : undefined;
   }
 
   function begin(): Promise<T> {
@@ -144,7 +146,19 @@ export function createLoader<T>(load: () => Promise<T>, options: LoaderOptions =
     subscribe: store.subscribe,
     getSnapshot: store.getSnapshot,
     start() {
-      if (fresh()) return Promise.resolve();
+      const held = freshEntry();
+      if (held !== undefined) {
+        // Another loader of the key may have filled the cache after this one was made (a view
+        // starts after it renders): show that entry, or the loader would wait for a load that
+        // never runs, or keep an older value.
+        const state = store.getSnapshot();
+        const shown =
+          state.status === "ready" && state.value === held.value && state.at === held.at;
+        if (!shown && state.status !== "reloading") {
+          store.dispatch({ type: "loaded", value: held.value as T, at: held.at });
+        }
+        return Promise.resolve();
+      }
       const pending = cacheKey === undefined ? undefined : cache.pending.get(cacheKey);
       return takeIn(pending === undefined ? begin() : (pending as Promise<T>));
     },
