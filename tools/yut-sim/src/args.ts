@@ -1,6 +1,10 @@
 // Reading an argument vector: words, "--name=value" options and bare "--flag" switches, checked
 // against what one command accepts. Anything else is a usage error.
+import type { Context } from "./context";
+import type { MessageKey } from "./messages";
 import { CliFailure } from "./output";
+
+type UsageKey = Extract<MessageKey, `usage.${string}`>;
 
 export interface Option {
   name: string;
@@ -22,11 +26,16 @@ export interface Grammar {
   flags?: readonly string[];
 }
 
-export function usageError(message: string, usage: string): CliFailure {
-  return new CliFailure("YUT_USAGE", message, `usage: yut ${usage}`);
+export function usageError(
+  ctx: Context,
+  key: UsageKey,
+  values: Record<string, string>,
+  usage: string,
+): CliFailure {
+  return new CliFailure("YUT_USAGE", ctx.t(key, values), ctx.t("usage.line", { usage }));
 }
 
-export function parseArgs(args: readonly string[], grammar: Grammar): Parsed {
+export function parseArgs(ctx: Context, args: readonly string[], grammar: Grammar): Parsed {
   const parsed: Parsed = { words: [], options: [], flags: new Set() };
   const values = grammar.values ?? [];
   const flags = grammar.flags ?? [];
@@ -42,16 +51,16 @@ export function parseArgs(args: readonly string[], grammar: Grammar): Parsed {
     } else if (equals < 0 && flags.includes(name)) {
       parsed.flags.add(name);
     } else if (equals < 0 && values.includes(name)) {
-      throw usageError(`option --${name} needs a value (--${name}=...)`, grammar.usage);
+      throw usageError(ctx, "usage.needsValue", { name }, grammar.usage);
     } else {
-      throw usageError(`unexpected argument '${arg}'`, grammar.usage);
+      throw usageError(ctx, "usage.unexpected", { arg }, grammar.usage);
     }
   }
   const [min, max] =
     typeof grammar.words === "number" ? [grammar.words, grammar.words] : grammar.words;
-  if (parsed.words.length < min) throw usageError("missing argument", grammar.usage);
+  if (parsed.words.length < min) throw usageError(ctx, "usage.missing", {}, grammar.usage);
   if (parsed.words.length > max) {
-    throw usageError(`unexpected argument '${parsed.words[max]}'`, grammar.usage);
+    throw usageError(ctx, "usage.unexpected", { arg: parsed.words[max]! }, grammar.usage);
   }
   return parsed;
 }

@@ -2,7 +2,7 @@
 // sees it.
 import { spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import {
   ProtocolMismatch,
   ShellError,
@@ -11,14 +11,9 @@ import {
 } from "../../../ui/src/client/errors";
 import { parseReply } from "../../../ui/src/client/envelope";
 import { ErrorCodes } from "../../../ui/src/client/records";
-import { SIM, Sandbox } from "./harness";
+import { SIM, useSandbox } from "./harness";
 
-let sandbox: Sandbox;
-
-beforeEach(() => {
-  sandbox = new Sandbox();
-});
-afterEach(() => sandbox.dispose());
+const use = useSandbox();
 
 async function failure(run: Promise<unknown>): Promise<unknown> {
   return run.then(
@@ -37,26 +32,26 @@ function fault(value: string, command?: string): { env: Record<string, string> }
 
 describe("error envelopes", () => {
   it.each(Object.values(ErrorCodes))("%s arrives as a YutError with a message", async (code) => {
-    const error = await failure(sandbox.api(fault(`error:${code}`)).overview());
+    const error = await failure(use.sandbox.api(fault(`error:${code}`)).overview());
     expect(error).toBeInstanceOf(YutError);
     expect(error).toMatchObject({ code });
     expect((error as YutError).message).not.toBe("");
   });
 
   it("a scoped fault touches only its command; a file rule with times is used up", async () => {
-    sandbox.writeFaults([
+    use.sandbox.writeFaults([
       { kind: "error", code: "YUT_KEY_INVALID", command: "desktop connect", times: 1 },
     ]);
-    const api = sandbox.api();
+    const api = use.sandbox.api();
     await api.overview();
     expect(await failure(api.connect("claude-desktop"))).toMatchObject({ code: "YUT_KEY_INVALID" });
     await api.connect("claude-desktop");
-    expect(JSON.parse(readFileSync(sandbox.path("sim", "faults.json"), "utf8"))).toEqual([]);
+    expect(JSON.parse(readFileSync(use.sandbox.path("sim", "faults.json"), "utf8"))).toEqual([]);
   });
 
   it("an install without npm is refused before anything is downloaded", async () => {
     const events: unknown[] = [];
-    const api = sandbox.api(fault("error:YUT_INSTALL_NO_NPM", "desktop install"));
+    const api = use.sandbox.api(fault("error:YUT_INSTALL_NO_NPM", "desktop install"));
     expect(await failure(api.install("qwen", (event) => events.push(event)))).toMatchObject({
       code: "YUT_INSTALL_NO_NPM",
     });
@@ -66,7 +61,7 @@ describe("error envelopes", () => {
 
 describe("broken runs", () => {
   it("an exit code with nothing printed is a shell failure of kind exit", async () => {
-    const error = await failure(sandbox.api(fault("exit:3")).overview());
+    const error = await failure(use.sandbox.api(fault("exit:3")).overview());
     expect(error).toBeInstanceOf(ShellError);
     const shellFailure = (error as ShellError).failure as Extract<ShellFailure, { kind: "exit" }>;
     expect(shellFailure).toMatchObject({ kind: "exit", code: 3 });
@@ -77,13 +72,13 @@ describe("broken runs", () => {
     ["plain text in place of the envelope", "plain", "not JSON: "],
     ["a wrong protocol number", "protocol:10", "protocol 10, expected 11"],
   ])("%s is a protocol mismatch", async (_name, value, detail) => {
-    const error = await failure(sandbox.api(fault(value)).overview());
+    const error = await failure(use.sandbox.api(fault(value)).overview());
     expect(error).toBeInstanceOf(ProtocolMismatch);
     expect((error as ProtocolMismatch).detail).toContain(detail);
   });
 
   it("a failed install command gives a reply with ok false", async () => {
-    const api = sandbox.api(fault("failed:243", "desktop install"));
+    const api = use.sandbox.api(fault("failed:243", "desktop install"));
     const result = await api.install("qwen", () => {});
     expect(result).toEqual({ ok: false, exitCode: 243, handoff: null });
   });
@@ -91,7 +86,7 @@ describe("broken runs", () => {
   it("a stall keeps standard output silent for the given seconds, then answers", async () => {
     const started = Date.now();
     let firstLine = 0;
-    const output = await sandbox.run(["desktop", "overview"], {
+    const output = await use.sandbox.run(["desktop", "overview"], {
       env: { YUT_SIM_FAULT: "stall:1" },
       onLine: () => (firstLine ||= Date.now()),
     });
@@ -101,7 +96,7 @@ describe("broken runs", () => {
 
   it("a hang never ends and prints nothing", async () => {
     const child = spawn(SIM, ["desktop", "overview"], {
-      env: { ...process.env, YUT_HOME: sandbox.home, YUT_SIM_FAULT: "hang" },
+      env: { ...process.env, YUT_HOME: use.sandbox.home, YUT_SIM_FAULT: "hang" },
     });
     let printed = "";
     child.stdout.on("data", (chunk: Buffer) => (printed += chunk.toString()));
@@ -120,7 +115,7 @@ describe("broken runs", () => {
     const child = spawn(SIM, ["desktop", "overview"], {
       env: {
         ...process.env,
-        YUT_HOME: sandbox.home,
+        YUT_HOME: use.sandbox.home,
         YUT_SIM_TIME_SCALE: "0",
         YUT_SIM_FAULT: "orphan:30",
       },
@@ -129,7 +124,7 @@ describe("broken runs", () => {
     child.on("close", () => (closed = true));
     const code = await new Promise((done) => child.on("exit", done));
     expect(code).toBe(0);
-    const pid = Number(readFileSync(sandbox.path("sim", "orphans.txt"), "utf8").trim());
+    const pid = Number(readFileSync(use.sandbox.path("sim", "orphans.txt"), "utf8").trim());
     expect(() => process.kill(pid, 0)).not.toThrow();
     expect(closed).toBe(false);
     process.kill(pid, "SIGKILL");
@@ -142,15 +137,17 @@ describe("the version probe", () => {
     ["another version", "version:v2.0.0-beta.1", 0, "yut v2.0.0-beta.1"],
     ["a failing probe", "version-fail", 1, ""],
   ])("%s", async (_name, value, code, stdout) => {
-    const output = await sandbox.run(["--version"], { env: { YUT_SIM_FAULT: value } });
+    const output = await use.sandbox.run(["--version"], { env: { YUT_SIM_FAULT: value } });
     expect(output.code).toBe(code);
     expect(output.stdout.trim()).toBe(stdout);
   });
 
   it("unscoped faults leave the probe alone; scoped ones reach it", async () => {
-    expect((await sandbox.run(["--version"], { env: { YUT_SIM_FAULT: "exit:4" } })).code).toBe(0);
+    expect((await use.sandbox.run(["--version"], { env: { YUT_SIM_FAULT: "exit:4" } })).code).toBe(
+      0,
+    );
     const scoped = { YUT_SIM_FAULT: "exit:4", YUT_SIM_FAULT_COMMAND: "--version" };
-    expect((await sandbox.run(["--version"], { env: scoped })).code).toBe(4);
+    expect((await use.sandbox.run(["--version"], { env: scoped })).code).toBe(4);
   });
 });
 
@@ -165,9 +162,16 @@ describe("bad arguments", () => {
     [["route", "add", "--json", "--name=x", "--url=https://x.invalid"]],
     [["login", "--json", "--wat"]],
   ])("%j gets a usage error envelope and exit code 2", async (args) => {
-    const output = await sandbox.run(args);
+    const output = await use.sandbox.run(args);
     expect(output.code).toBe(2);
     const error = await failure(Promise.resolve().then(() => parseReply(output)));
     expect(error).toMatchObject({ name: "YutError", code: "YUT_USAGE" });
+  });
+
+  it("says what is wrong in the language of YUT_LANG", async () => {
+    const zh = await use.sandbox.run(["desktop", "connect"], { env: { YUT_LANG: "zh" } });
+    const en = await use.sandbox.run(["desktop", "connect"], { env: { YUT_LANG: "en" } });
+    expect(zh.stdout).toContain("缺少参数");
+    expect(en.stdout).toContain("An argument is missing.");
   });
 });

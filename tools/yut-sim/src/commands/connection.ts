@@ -34,7 +34,7 @@ function purpose(ctx: Context, setting: Setting) {
 }
 
 export async function connect(ctx: Context, args: string[]) {
-  const parsed = parseArgs(args, {
+  const parsed = parseArgs(ctx, args, {
     usage: "desktop connect <agent> [--route=own|yut|<route id>]",
     words: 1,
     values: ["route"],
@@ -93,7 +93,7 @@ export async function connect(ctx: Context, args: string[]) {
 }
 
 export async function disconnect(ctx: Context, args: string[]) {
-  const parsed = parseArgs(args, { usage: "desktop disconnect <agent>", words: 1 });
+  const parsed = parseArgs(ctx, args, { usage: "desktop disconnect <agent>", words: 1 });
   const id = parsed.words[0]!;
   const spec = updateState(ctx, (state) => {
     const { spec, agent } = findAgent(ctx, state, id);
@@ -133,7 +133,7 @@ function fieldOf(ctx: Context, spec: AgentSpec, key: string) {
 }
 
 export async function set(ctx: Context, args: string[]) {
-  const parsed = parseArgs(args, {
+  const parsed = parseArgs(ctx, args, {
     usage: "desktop set <agent> <field> <value> [--dry-run]",
     words: 3,
     flags: ["dry-run"],
@@ -191,7 +191,7 @@ function previewEntry(ctx: Context, setting: Setting) {
 }
 
 export async function preview(ctx: Context, args: string[]) {
-  const parsed = parseArgs(args, { usage: "desktop preview <agent>", words: 1 });
+  const parsed = parseArgs(ctx, args, { usage: "desktop preview <agent>", words: 1 });
   const state = loadState(ctx);
   const { spec, agent } = findAgent(ctx, state, parsed.words[0]!);
   const file = configPath(ctx, spec) ?? join(ctx.paths.agentsDir, spec.id, "launch-profile.json");
@@ -227,7 +227,7 @@ function configState(ctx: Context, found: Found): string {
 }
 
 export async function config(ctx: Context, args: string[]) {
-  const parsed = parseArgs(args, { usage: "desktop config <agent>", words: 1 });
+  const parsed = parseArgs(ctx, args, { usage: "desktop config <agent>", words: 1 });
   const state = loadState(ctx);
   const found = findAgent(ctx, state, parsed.words[0]!);
   const { spec, agent } = found;
@@ -303,7 +303,7 @@ export async function config(ctx: Context, args: string[]) {
 }
 
 export async function versions(ctx: Context, args: string[]) {
-  const parsed = parseArgs(args, { usage: "desktop versions <agent>", words: 1 });
+  const parsed = parseArgs(ctx, args, { usage: "desktop versions <agent>", words: 1 });
   const surfaces = updateState(ctx, (state: State) => {
     const found = findAgent(ctx, state, parsed.words[0]!);
     found.agent.stale = [];

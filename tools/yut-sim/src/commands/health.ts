@@ -10,7 +10,7 @@ const BROKEN: readonly Connection[] = ["broken-helper", "broken-file", "unreadab
 const WARNED: readonly Connection[] = ["outdated", "overridden", "connected-edited"];
 
 export async function doctor(ctx: Context, args: string[]) {
-  parseArgs(args, { usage: "desktop doctor", words: 0 });
+  parseArgs(ctx, args, { usage: "desktop doctor", words: 0 });
   const state = loadState(ctx);
   const account = accountRecord(ctx, state.account);
   const checks: Record<string, unknown>[] = [];
@@ -83,7 +83,7 @@ export async function doctor(ctx: Context, args: string[]) {
 }
 
 export async function models(ctx: Context, args: string[]) {
-  parseArgs(args, { usage: "desktop models", words: 0 });
+  parseArgs(ctx, args, { usage: "desktop models", words: 0 });
   requireSignIn(ctx);
   return [...MODELS];
 }
@@ -98,7 +98,7 @@ function spread(text: string, low: number, high: number): number {
 const PER_MODEL_MS = 1_200;
 
 export async function speedtest(ctx: Context, args: string[]) {
-  const parsed = parseArgs(args, { usage: "desktop speedtest [<model>...]", words: [0, 64] });
+  const parsed = parseArgs(ctx, args, { usage: "desktop speedtest [<model>...]", words: [0, 64] });
   requireSignIn(ctx);
   const targets = parsed.words.length === 0 ? [...DEFAULT_SPEED_MODELS] : parsed.words;
   await ctx.pause(250);

@@ -26,11 +26,11 @@ function target(
   fits: (agent: AgentState, form: FormSpec) => boolean,
 ) {
   const usage = `desktop ${verb} <agent> [--surface=app|cli]`;
-  const parsed = parseArgs(args, { usage, words: 1, values: ["surface"] });
+  const parsed = parseArgs(ctx, args, { usage, words: 1, values: ["surface"] });
   const id = parsed.words[0]!;
   const surface = optionValue(parsed, "surface");
   if (surface !== undefined && surface !== "app" && surface !== "cli") {
-    throw usageError(`invalid value '${surface}' for --surface (app or cli)`, usage);
+    throw usageError(ctx, "usage.invalidValue", { value: surface, name: "surface" }, usage);
   }
   const { spec, agent } = findAgent(ctx, loadState(ctx), id);
   const form =
@@ -128,7 +128,7 @@ export async function install(ctx: Context, args: string[], outcome: StreamOutco
 }
 
 export async function prepare(ctx: Context, args: string[], outcome: StreamOutcome) {
-  const parsed = parseArgs(args, { usage: "desktop prepare <agent>", words: 1 });
+  const parsed = parseArgs(ctx, args, { usage: "desktop prepare <agent>", words: 1 });
   const id = parsed.words[0]!;
   const { spec, agent } = findAgent(ctx, loadState(ctx), id);
   const code = agent.bundledCode;

@@ -30,7 +30,7 @@ function signIn(ctx: Context, key: string, name: string | null) {
 }
 
 export async function login(ctx: Context, args: string[]) {
-  const parsed = parseArgs(args, {
+  const parsed = parseArgs(ctx, args, {
     usage: "login --json [--with-key]",
     words: 0,
     flags: ["json", "with-key"],
@@ -50,7 +50,7 @@ export async function login(ctx: Context, args: string[]) {
 }
 
 export async function logout(ctx: Context, args: string[]) {
-  parseArgs(args, { usage: "logout --json", words: 0, flags: ["json"] });
+  parseArgs(ctx, args, { usage: "logout --json", words: 0, flags: ["json"] });
   const removed = forgetKey(ctx);
   ctx.out.say(ctx.t(removed ? "logout.done" : "logout.none"));
   return { signedOut: true, removed };

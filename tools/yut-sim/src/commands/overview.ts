@@ -39,7 +39,7 @@ export function buildOverview(ctx: Context) {
 }
 
 export async function overview(ctx: Context, args: string[]) {
-  parseArgs(args, { usage: "desktop overview", words: 0 });
+  parseArgs(ctx, args, { usage: "desktop overview", words: 0 });
   return buildOverview(ctx);
 }
 

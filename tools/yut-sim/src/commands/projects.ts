@@ -13,7 +13,7 @@ const RECENTS_KEPT = 30;
 export async function open(ctx: Context, args: string[]) {
   const usage =
     "desktop open <agent> [--dir=<folder>] [--surface=app|cli] [--session=<id> | --continue]";
-  const parsed = parseArgs(args, {
+  const parsed = parseArgs(ctx, args, {
     usage,
     words: 1,
     values: ["dir", "surface", "session"],
@@ -24,14 +24,16 @@ export async function open(ctx: Context, args: string[]) {
   const surface = optionValue(parsed, "surface");
   const sessionId = optionValue(parsed, "session");
   if (surface !== undefined && surface !== "app" && surface !== "cli") {
-    throw usageError(`invalid value '${surface}' for --surface (app or cli)`, usage);
+    throw usageError(ctx, "usage.invalidValue", { value: surface, name: "surface" }, usage);
   }
   if (sessionId !== undefined && parsed.flags.has("continue")) {
-    throw usageError("--session and --continue cannot be used together", usage);
+    throw usageError(ctx, "usage.together", { first: "--session", second: "--continue" }, usage);
   }
   const name = updateState(ctx, (state) => {
     const { spec, agent } = findAgent(ctx, state, id);
-    if (!isInstalled(agent)) {
+    const installed =
+      surface === undefined ? isInstalled(agent) : agent.versions[surface] !== undefined;
+    if (!installed) {
       throw new CliFailure("YUT_NOT_INSTALLED", ctx.t("open.notInstalled", { name: spec.name }));
     }
     if (dir !== null && !(existsSync(dir) && statSync(dir).isDirectory())) {
@@ -52,11 +54,11 @@ export async function open(ctx: Context, args: string[]) {
 
 export async function sessions(ctx: Context, args: string[]) {
   const usage = "desktop sessions <agent> [--dir=<folder>] [--limit=<count>]";
-  const parsed = parseArgs(args, { usage, words: 1, values: ["dir", "limit"] });
+  const parsed = parseArgs(ctx, args, { usage, words: 1, values: ["dir", "limit"] });
   const limitText = optionValue(parsed, "limit");
   const limit = limitText === undefined ? Infinity : Number(limitText);
   if (!Number.isInteger(limit) && limit !== Infinity) {
-    throw usageError(`invalid value '${limitText}' for --limit`, usage);
+    throw usageError(ctx, "usage.invalidValue", { value: String(limitText), name: "limit" }, usage);
   }
   const dir = optionValue(parsed, "dir");
   const { spec, agent } = findAgent(ctx, loadState(ctx), parsed.words[0]!);
@@ -92,15 +94,15 @@ export async function sessions(ctx: Context, args: string[]) {
 
 export async function deleteSessions(ctx: Context, args: string[]) {
   const usage = "desktop delete-sessions <agent> (--dir=<folder> --id=<session>)...";
-  const parsed = parseArgs(args, { usage, words: 1, values: ["dir", "id"] });
+  const parsed = parseArgs(ctx, args, { usage, words: 1, values: ["dir", "id"] });
   const items: { id: string; dir: string }[] = [];
   let dir: string | undefined;
   for (const option of parsed.options) {
     if (option.name === "dir") dir = option.value;
-    else if (dir === undefined) throw usageError("--id needs a --dir before it", usage);
+    else if (dir === undefined) throw usageError(ctx, "usage.idWithoutDir", {}, usage);
     else items.push({ id: option.value, dir });
   }
-  if (items.length === 0) throw usageError("no session given", usage);
+  if (items.length === 0) throw usageError(ctx, "usage.noSession", {}, usage);
   const results = updateState(ctx, (state) => {
     const { spec, agent } = findAgent(ctx, state, parsed.words[0]!);
     if (!spec.sessions.deletable) {

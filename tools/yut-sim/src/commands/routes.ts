@@ -21,7 +21,7 @@ function routeRecord(route: RouteState) {
 }
 
 export async function listRoutes(ctx: Context, args: string[]) {
-  parseArgs(args, { usage: "route --json", words: 0, flags: ["json"] });
+  parseArgs(ctx, args, { usage: "route --json", words: 0, flags: ["json"] });
   const state = loadState(ctx);
   const builtin = {
     id: "yut",
@@ -45,7 +45,7 @@ function readKey(ctx: Context): string {
 }
 
 function checkUrl(ctx: Context, url: string | undefined, usage: string): string {
-  if (url === undefined) throw usageError("missing --url", usage);
+  if (url === undefined) throw usageError(ctx, "usage.missingOption", { name: "url" }, usage);
   let parsed: URL;
   try {
     parsed = new URL(url);
@@ -69,7 +69,7 @@ function slug(name: string): string {
 export async function addRoute(ctx: Context, args: string[]) {
   const usage =
     "route add <anthropic|responses|chat>... --json --name=<name> --url=<address> [--model=<name>]... [--long-context=<name>]...";
-  const parsed = parseArgs(args, {
+  const parsed = parseArgs(ctx, args, {
     usage,
     words: [0, 3],
     values: ["name", "url", "model", "long-context"],
@@ -78,16 +78,17 @@ export async function addRoute(ctx: Context, args: string[]) {
   const protocols = parsed.words;
   for (const protocol of protocols) {
     if (!(PROTOCOLS as readonly string[]).includes(protocol))
-      throw usageError(`unknown protocol '${protocol}'`, usage);
+      throw usageError(ctx, "usage.invalidValue", { value: protocol, name: "protocol" }, usage);
   }
-  if (protocols.length === 0) throw usageError("name at least one protocol", usage);
+  if (protocols.length === 0) throw usageError(ctx, "usage.noProtocol", {}, usage);
   const name = optionValue(parsed, "name")?.trim();
-  if (name === undefined || name === "") throw usageError("missing --name", usage);
+  if (name === undefined || name === "")
+    throw usageError(ctx, "usage.missingOption", { name: "name" }, usage);
   const baseUrl = checkUrl(ctx, optionValue(parsed, "url"), usage);
   const models = optionValues(parsed, "model");
   const longContext = optionValues(parsed, "long-context");
   const stray = longContext.find((model) => !models.includes(model));
-  if (stray !== undefined) throw usageError(`--long-context=${stray} names no --model`, usage);
+  if (stray !== undefined) throw usageError(ctx, "usage.longContext", { model: stray }, usage);
   readKey(ctx);
   const route = updateState(ctx, (state) => {
     let id = slug(name);
@@ -103,7 +104,7 @@ export async function addRoute(ctx: Context, args: string[]) {
 }
 
 export async function removeRoute(ctx: Context, args: string[]) {
-  const parsed = parseArgs(args, {
+  const parsed = parseArgs(ctx, args, {
     usage: "route remove <route id> --json",
     words: 1,
     flags: ["json"],
@@ -137,10 +138,9 @@ export async function removeRoute(ctx: Context, args: string[]) {
 
 export async function routeModels(ctx: Context, args: string[]) {
   const usage = "route models --json --url=<address>";
-  const parsed = parseArgs(args, { usage, words: 0, values: ["url"], flags: ["json"] });
+  const parsed = parseArgs(ctx, args, { usage, words: 0, values: ["url"], flags: ["json"] });
   const url = checkUrl(ctx, optionValue(parsed, "url"), usage);
   readKey(ctx);
-  await ctx.pause(300);
   const host = hostOf(url);
   if (/^(127\.|localhost)/.test(host))
     return ["qwen3-coder-30b", "llama-3.3-70b-instruct", "gpt-oss-20b"];
@@ -148,7 +148,7 @@ export async function routeModels(ctx: Context, args: string[]) {
 }
 
 export async function routeDefault(ctx: Context, args: string[]) {
-  const parsed = parseArgs(args, {
+  const parsed = parseArgs(ctx, args, {
     usage: "route default <agent> <route id|yut> --json",
     words: 2,
     flags: ["json"],
