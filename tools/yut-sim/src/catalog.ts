@@ -14,6 +14,8 @@ export interface FormSpec {
   /** The command an install or removal runs, as a person would type it. */
   installCommand: string;
   removeCommand: string;
+  /** An app that comes as an archive: unpacked and revealed rather than installed. */
+  portable?: boolean;
 }
 
 export interface OptionSpec {
@@ -179,7 +181,7 @@ export const AGENTS: readonly AgentSpec[] = [
     surfaces: ["desktop", "cli"],
     confirms: { connect: false, disconnect: true },
     forms: [
-      appForm("Codex", "26.1.3", 201_326_592, "handoff", "trash"),
+      { ...appForm("Codex", "26.1.3", 201_326_592, "handoff", "trash"), portable: true },
       cliForm("codex", "0.98.0", 34_603_008),
     ],
     configFile: "config.toml",

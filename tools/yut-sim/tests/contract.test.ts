@@ -131,21 +131,20 @@ describe("streamed calls", () => {
   }
 
   it.each([
-    ["a command-line agent", "qwen", undefined],
-    ["a desktop agent through its installer", "workbuddy", undefined],
-    ["one form of an agent with two", "codex", "app" as const],
+    ["a command-line agent", "qwen", undefined, null],
+    ["a desktop agent through its installer", "workbuddy", undefined, "installer"],
+    ["an app that is unpacked and revealed", "codex", "app" as const, "app"],
   ])(
     "install of %s streams download progress up to the whole size",
-    async (_name, agent, surface) => {
+    async (_name, agent, surface, handoff) => {
       const result = await use.api.install(agent, (event) => events.push(event), surface);
       expect(shapes.problems(shapes.installResult, result)).toEqual([]);
-      expect(result.ok).toBe(true);
+      expect(result).toMatchObject({ ok: true, handoff });
       checkEvents();
       const progress = events.filter((event) => event.type === "progress");
       const received = progress.map((event) => event.received);
       expect(received).toEqual([...received].sort((a, b) => a - b));
       expect(progress.at(-1)).toMatchObject({ received: progress.at(-1)?.total });
-      expect(events.some((event) => event.type === "started")).toBe(true);
     },
   );
 

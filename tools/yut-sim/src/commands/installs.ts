@@ -89,7 +89,16 @@ export async function install(ctx: Context, args: string[], outcome: StreamOutco
     return { ok: true, exitCode: null, handoff: "page" };
   }
   let exitCode: number;
-  if (form.way === "handoff") {
+  if (form.portable === true) {
+    // The archive is downloaded, checked and unpacked, and the app is shown where it now lies.
+    await download(ctx, `${spec.name} ${form.latest}`, form.size);
+    for (const stage of ["check", "unpack", "reveal"] as const) {
+      ctx.out.progress({ type: "stage", stage });
+      await ctx.pause(400);
+    }
+    exitCode = outcome.failWith ?? 0;
+    ctx.out.progress({ type: "finished", ok: exitCode === 0, exitCode });
+  } else if (form.way === "handoff") {
     // The installer is downloaded and checked first, then started.
     await download(ctx, `${spec.name} ${form.latest}`, form.size);
     ctx.out.progress({ type: "stage", stage: "check" });
@@ -124,7 +133,8 @@ export async function install(ctx: Context, args: string[], outcome: StreamOutco
     at: ctx.now(),
   });
   ctx.out.say(ctx.t("install.done", { name: spec.name, version: form.latest }));
-  return { ok: true, exitCode, handoff: form.way === "handoff" ? "installer" : null };
+  const handoff = form.portable === true ? "app" : form.way === "handoff" ? "installer" : null;
+  return { ok: true, exitCode, handoff };
 }
 
 export async function prepare(ctx: Context, args: string[], outcome: StreamOutcome) {
