@@ -1,0 +1,224 @@
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import type { Overview } from "../client/records";
+import { ShellError } from "../client/errors";
+import { createApp, type App } from "../state/app";
+import { AppProvider } from "../state/bindings";
+import { windowCache } from "../state/loader";
+import { account, agent, fakeApi, overview, settle } from "../state/testing";
+import { MainApp } from "./MainApp";
+
+function setWidth(width: number) {
+  Object.defineProperty(window, "innerWidth", { value: width, configurable: true, writable: true });
+}
+
+async function mount(shown?: Overview) {
+  const fake = fakeApi();
+  const app: App = createApp(fake.api);
+  void app.actions.refresh();
+  render(
+    <AppProvider app={app}>
+      <MainApp />
+    </AppProvider>,
+  );
+  if (shown !== undefined) {
+    await act(async () => {
+      fake.of("overview")[0]!.reply.resolve(shown);
+      await settle();
+    });
+  }
+  return { app, fake };
+}
+
+const agents = [
+  agent({
+    id: "claude-desktop",
+    name: "Claude Desktop",
+    surfaces: ["desktop"],
+    connection: "connected",
+  }),
+  agent({ id: "codex", name: "Codex", connection: "overridden" }),
+  agent({ id: "grok", name: "Grok", connection: "absent", installed: false }),
+];
+
+afterEach(() => vi.restoreAllMocks());
+
+beforeEach(() => {
+  setWidth(1040);
+  localStorage.clear();
+  windowCache.entries.clear();
+});
+
+describe("MainApp screens", () => {
+  it("loading shows a title-bar strip and the status text", async () => {
+    await mount();
+    expect(screen.getByText("Loading status")).toHaveAttribute("role", "status");
+    expect(document.querySelector(".titlebar")).toHaveAttribute("data-yut-drag-region", "");
+  });
+
+  it("a failed load shows the error and retries", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const { fake } = await mount();
+    await act(async () => {
+      fake
+        .of("overview")[0]!
+        .reply.reject(new ShellError({ kind: "spawn", detail: "no such file" }));
+      await settle();
+    });
+    expect(screen.getByRole("alert")).toHaveTextContent("Could not start the yut command line.");
+    fireEvent.click(screen.getByRole("button", { name: "Retry" }));
+    expect(fake.of("overview")).toHaveLength(2);
+  });
+
+  it("shows the empty state when nothing can be connected", async () => {
+    await mount(
+      overview({ agents: [agent({ id: "grok", connection: "absent", installed: false })] }),
+    );
+    expect(screen.getByText("No apps to connect yet")).toBeInTheDocument();
+  });
+});
+
+describe("the agent rail", () => {
+  it("groups the agents, marks the page agent and selects on click", async () => {
+    const { app } = await mount(overview({ agents }));
+    const rail = screen.getByRole("navigation", { name: "Apps" });
+    const installed = within(rail).getByRole("group", { name: "Installed 2" });
+    const missing = within(rail).getByRole("group", { name: "Not installed 1" });
+    expect(within(missing).getByRole("button", { name: "Grok" })).toHaveClass("nav-row--dimmed");
+    expect(within(installed).getByRole("button", { name: "Claude Desktop" })).toHaveAttribute(
+      "aria-current",
+      "page",
+    );
+    const codex = within(installed).getByRole("button", { name: /^Codex/ });
+    expect(within(codex).getByRole("img", { name: "Config changed" })).toBeInTheDocument();
+    fireEvent.click(codex);
+    expect(app.store.getSnapshot().selected).toBe("codex");
+  });
+
+  it("counts the cached diagnostics that did not pass, and nothing without a report", async () => {
+    await mount(overview({ agents }));
+    expect(screen.getByRole("button", { name: "Diagnostics" })).toBeInTheDocument();
+    cleanupAndCache();
+    await mount(overview({ agents }));
+    const doctor = screen.getByRole("button", { name: "Diagnostics 3" });
+    expect(doctor).toHaveAttribute("title", "3 checks did not pass last time");
+  });
+
+  it("shows the whole balance on the usage row and opens the views", async () => {
+    const { app } = await mount(overview({ agents, account: account({ balance: 12.99 }) }));
+    const usage = screen.getByRole("button", { name: "Usage Balance $12" });
+    fireEvent.click(usage);
+    expect(app.store.getSnapshot().view).toBe("usage");
+    expect(usage).toHaveAttribute("aria-current", "page");
+    fireEvent.click(screen.getByRole("button", { name: "Settings" }));
+    expect(app.store.getSnapshot().settings).toBe("general");
+  });
+});
+
+function cleanupAndCache() {
+  document.body.innerHTML = "";
+  const check = (status: string) => ({ id: status, group: "tools", status, message: "" });
+  windowCache.entries.set("doctor", {
+    value: { version: "1", gateway: "g", checks: [check("warn"), check("fail"), check("fail")] },
+    at: Date.now(),
+  });
+}
+
+describe("the account banner", () => {
+  it("is absent for a signed-out user whose agents all use custom routes", async () => {
+    await mount(
+      overview({
+        account: null,
+        agents: [agent({ id: "codex", connection: "connected", routeId: "r1" })],
+      }),
+    );
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it("asks a signed-out user of the gateway to sign in", async () => {
+    const { app } = await mount(
+      overview({ account: null, agents: [agent({ id: "codex", connection: "connected" })] }),
+    );
+    const banner = screen.getByRole("alert");
+    expect(banner).toHaveTextContent("You are not signed in to YutAI.");
+    expect(banner.closest(".main__banner")).toHaveAttribute("data-yut-drag-region", "deep");
+    fireEvent.click(within(banner).getByRole("button", { name: "Sign in" }));
+    expect(app.store.getSnapshot().view).toBe("login");
+  });
+
+  it.each([
+    [{ balance: 0.5 }, "Only $0.50 left in your balance.", "link", "Top up"],
+    [{ daysLeft: -2 }, "Your API key expires in 0 days.", "button", "Sign in again"],
+    [{ check: "unverified" }, "Account details are unavailable right now.", "button", "Retry"],
+  ] as const)("%o", async (fields, title, role, action) => {
+    await mount(overview({ agents, account: account(fields) }));
+    const banner = screen.getByText(title).closest(".banner") as HTMLElement;
+    expect(banner).toHaveAttribute("role", "status");
+    expect(within(banner).getByRole(role, { name: action })).toBeInTheDocument();
+  });
+});
+
+describe("layout and keys", () => {
+  it("Ctrl+\\ toggles the rail and remembers the choice while wide", async () => {
+    await mount(overview({ agents }));
+    expect(localStorage.getItem("yut.rail")).toBe("expanded");
+    fireEvent.keyDown(window, { key: "\\", ctrlKey: true });
+    expect(screen.getByRole("navigation")).toHaveClass("rail--collapsed");
+    expect(localStorage.getItem("yut.rail")).toBe("collapsed");
+    fireEvent.keyDown(window, { key: "\\", ctrlKey: true, shiftKey: true });
+    expect(screen.getByRole("navigation")).toHaveClass("rail--collapsed");
+  });
+
+  it("a 900-pixel window starts collapsed; expanding is not remembered; widening restores", async () => {
+    setWidth(900);
+    await mount(overview({ agents }));
+    const rail = screen.getByRole("navigation");
+    expect(rail).toHaveClass("rail--collapsed");
+    fireEvent.click(within(rail).getByRole("button", { name: /Expand the sidebar/ }));
+    expect(rail).not.toHaveClass("rail--collapsed");
+    expect(localStorage.getItem("yut.rail")).toBe("expanded");
+    fireEvent.click(within(rail).getByRole("button", { name: /Collapse the sidebar/ }));
+    expect(localStorage.getItem("yut.rail")).toBe("expanded");
+    act(() => {
+      setWidth(1100);
+      window.dispatchEvent(new Event("resize"));
+    });
+    expect(screen.getByRole("navigation")).not.toHaveClass("rail--collapsed");
+  });
+
+  it("Escape closes the settings, unless a dialog is open", async () => {
+    const { app } = await mount(overview({ agents }));
+    act(() => app.actions.openSettings("about"));
+    const dialog = document.createElement("div");
+    dialog.setAttribute("role", "dialog");
+    document.body.append(dialog);
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect(app.store.getSnapshot().settings).toBe("about");
+    dialog.remove();
+    const event = fireEvent.keyDown(window, { key: "Escape" });
+    expect(event).toBe(false);
+    expect(app.store.getSnapshot().settings).toBeNull();
+  });
+
+  it("every control of the ready window is reachable with Tab", async () => {
+    const user = userEvent.setup();
+    await mount(overview({ agents, account: null }));
+    const controls = Array.from(document.querySelectorAll<HTMLElement>("button, a[href]"));
+    const reached = new Set<Element>();
+    for (let i = 0; i < controls.length + 1; i += 1) {
+      await user.tab();
+      if (document.activeElement) reached.add(document.activeElement);
+    }
+    expect(controls.filter((control) => !reached.has(control))).toEqual([]);
+  });
+});
+
+describe("toasts", () => {
+  it("are shown beside every screen and dismissed through the state", async () => {
+    const { app } = await mount();
+    act(() => app.actions.toast({ tone: "success", message: "Done", lasting: true }));
+    const toast = screen.getByText("Done").closest(".toast")!;
+    fireEvent.click(within(toast as HTMLElement).getByRole("button", { name: "Close" }));
+    expect(app.store.getSnapshot().toasts).toEqual([]);
+  });
+});

@@ -1,0 +1,75 @@
+import { act } from "@testing-library/react";
+import { createBridge } from "../platform/bridge";
+import { createFakeIpc, type FakeIpc } from "../platform/fakeIpc";
+import { setLogSink } from "../messages/logger";
+import { settle } from "../state/testing";
+import { startPage } from "./start";
+
+const WINDOWS_AGENT = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36";
+
+function bridgeFor(label: string): { ipc: FakeIpc; bridge: ReturnType<typeof createBridge> } {
+  const ipc = createFakeIpc(label);
+  // Every command answers null: the overview stays loading, which is all these tests need.
+  for (const command of ["yut", "remembered_overview", "watch_paths", "log_event"]) {
+    ipc.handle(command, () => new Promise(() => undefined));
+  }
+  return { ipc, bridge: createBridge({ ipc, userAgent: WINDOWS_AGENT }) };
+}
+
+afterEach(() => {
+  setLogSink(null);
+  document.body.innerHTML = "";
+  vi.restoreAllMocks();
+});
+
+describe("start of the page", () => {
+  it("stops when the page has no root element", () => {
+    const { bridge } = bridgeFor("main");
+    expect(() => startPage(bridge)).toThrow("index.html has no #root");
+  });
+
+  it("prepares the main window's document, loads and subscribes", async () => {
+    document.body.innerHTML = '<div id="root"></div>';
+    const { ipc, bridge } = bridgeFor("main");
+    await act(async () => {
+      startPage(bridge);
+      await settle();
+    });
+    const root = document.documentElement;
+    expect(root.getAttribute("data-platform")).toBe("windows");
+    expect(root.getAttribute("data-theme")).toBe("light");
+    expect(root.lang).toMatch(/^(en|zh)$/);
+    const commands = ipc.calls.map((call) => call.command);
+    expect(commands).toContain("remembered_overview");
+    expect(ipc.calls.find((call) => call.command === "yut")?.args?.args).toEqual([
+      "desktop",
+      "overview",
+    ]);
+    const events = ipc.listeners.map((listener) => `${listener.event}@${listener.target}`);
+    expect(events).toEqual(expect.arrayContaining(["yut://changed@any", "yut://navigate@main"]));
+    expect(document.querySelector(".titlebar")).not.toBeNull();
+  });
+
+  it("the popover does not refresh while its document lacks the focus", async () => {
+    document.body.innerHTML = '<div id="root"></div>';
+    vi.spyOn(document, "hasFocus").mockReturnValue(false);
+    const { ipc, bridge } = bridgeFor("popover");
+    await act(async () => {
+      startPage(bridge);
+      await settle();
+    });
+    expect(ipc.calls.map((call) => call.command)).not.toContain("yut");
+  });
+
+  it("carries a navigation request from the popover to the main window's state", async () => {
+    document.body.innerHTML = '<div id="root"></div>';
+    const { ipc, bridge } = bridgeFor("main");
+    let started: ReturnType<typeof startPage> | undefined;
+    await act(async () => {
+      started = startPage(bridge);
+      await settle();
+    });
+    act(() => ipc.emit("yut://navigate", { view: "agent", agent: "codex" }));
+    expect(started!.app.store.getSnapshot().selected).toBe("codex");
+  });
+});
