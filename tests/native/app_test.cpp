@@ -1,0 +1,151 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app.h"
+#include "core.h"
+#include "log.h"
+#include "support/fake_host.h"
+#include "support/log_capture.h"
+#include "tray.h"
+#include "watch.h"
+
+namespace yut {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A fresh folder per test, and YUT_HOME pointed at `data` (or unset).
+class SetUpStep : public ::testing::Test {
+protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("yut-app-test-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "exe" / "resources");
+    data = root / "data";
+    ::setenv("YUT_HOME", data.c_str(), 1);
+    ::setenv("YUT_LANG", "zh", 1);
+  }
+  void TearDown() override {
+    ::unsetenv("YUT_HOME");
+    ::unsetenv("YUT_LANG");
+  }
+
+  fs::path root;
+  fs::path data;
+  FakeHost host;
+  App app{host};
+};
+
+TEST_F(SetUpStep, RegistersStatesAndBuildsTheTray) {
+  LogCapture log;
+  ASSERT_TRUE(setup_app(app, std::nullopt, root / "exe")); // YUT_HOME set: no home needed
+  ASSERT_TRUE(app.core());
+  EXPECT_EQ(app.core()->home(), data);
+  EXPECT_FALSE(app.core()->bundled()); // no resources/yut
+  ASSERT_TRUE(app.popover());
+  EXPECT_FALSE(app.popover()->hidden_at());
+  EXPECT_TRUE(app.watch());
+  EXPECT_EQ(host.tray(), tray_spec(false)); // YUT_LANG=zh
+  ASSERT_NE(log_path(), nullptr);
+  EXPECT_EQ(log.records("watch.start").size(), 1u);
+}
+
+TEST_F(SetUpStep, FindsTheShippedProgramOnlyAsARegularFile) {
+  fs::create_directories(root / "exe" / "resources" / "yut"); // a folder of that name
+  ASSERT_TRUE(setup_app(app, std::nullopt, root / "exe"));
+  EXPECT_FALSE(app.core()->bundled());
+
+  fs::path other = root / "exe2";
+  fs::create_directories(other / "resources");
+  std::ofstream(other / "resources" / "yut") << "#!/bin/sh\n";
+  App second(host);
+  ASSERT_TRUE(setup_app(second, std::nullopt, other));
+  EXPECT_EQ(second.core()->bundled(), other / "resources" / "yut");
+}
+
+TEST_F(SetUpStep, NoDataFolderFailsBeforeAnythingIsRegistered) {
+  ::unsetenv("YUT_HOME");
+  auto done = setup_app(app, std::nullopt, root / "exe");
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error(), "YUT_HOME is not set and the home directory is unknown");
+  EXPECT_FALSE(app.core() || app.popover() || app.watch());
+  EXPECT_FALSE(host.tray());
+}
+
+TEST_F(SetUpStep, AnUnbuildableTrayFailsSetUp) {
+  host.fail_op("build_tray");
+  EXPECT_EQ(setup_app(app, std::nullopt, root / "exe").error(), "build_tray failed");
+}
+
+TEST_F(SetUpStep, WatchingThatCannotStartIsLoggedOnce) {
+  std::ofstream(root / "blocker") << "a file where a folder must be";
+  ::setenv("YUT_HOME", (root / "blocker" / "data").c_str(), 1);
+  LogCapture log;
+  ASSERT_TRUE(setup_app(app, std::nullopt, root / "exe"));
+  EXPECT_FALSE(app.watch());
+  const auto records = log.records("watch.start");
+  // The log stays where the first set-up of this process put it; records still reach it.
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]["result"], "fail");
+  // The focus rule then does nothing.
+  host.add_window("main");
+  EXPECT_FALSE(handle_window_event(app, "main", WindowEvent::Focused));
+  EXPECT_TRUE(host.emissions().empty());
+}
+
+TEST(WindowEvents, CloseFocusAndBlurRules) {
+  LogCapture log;
+  FakeHost host;
+  FakeHost::Window shown;
+  shown.visible = true;
+  host.add_window("main", shown);
+  host.add_window("popover", shown);
+  Instant now = Instant{} + 1h;
+  App app(host, [&] { return now; });
+
+  EXPECT_TRUE(handle_window_event(app, "main", WindowEvent::CloseRequested));
+  EXPECT_FALSE(host.window("main").visible);
+  EXPECT_FALSE(handle_window_event(app, "popover", WindowEvent::CloseRequested));
+  EXPECT_TRUE(host.window("popover").visible); // the shell closes it, not the hook
+
+  // Before Popover is registered a blur does nothing; after, it hides and remembers when.
+  EXPECT_FALSE(handle_window_event(app, "popover", WindowEvent::Blurred));
+  EXPECT_TRUE(host.window("popover").visible);
+  app.manage(std::make_shared<Popover>());
+  handle_window_event(app, "main", WindowEvent::Blurred);
+  handle_window_event(app, "popover", WindowEvent::Focused);
+  EXPECT_TRUE(host.window("popover").visible);
+  handle_window_event(app, "popover", WindowEvent::Blurred);
+  EXPECT_FALSE(host.window("popover").visible);
+  EXPECT_EQ(app.popover()->hidden_at(), now);
+
+  host.fail_op("hide");
+  EXPECT_TRUE(handle_window_event(app, "main", WindowEvent::CloseRequested));
+  ASSERT_EQ(log.records("window.main.hide").size(), 1u);
+}
+
+TEST(Context, NeedsTheStartPage) {
+  const std::string nothing;
+  const EmbeddedAsset without[] = {{"/assets/a.js", nothing}};
+  EXPECT_EQ(build_context(without).error(), "the front end has no start page \"/index.html\"");
+  const EmbeddedAsset with[] = {{"/index.html", nothing}};
+  auto context = build_context_on_thread(with);
+  EXPECT_EQ(context.config, &app_config());
+  EXPECT_EQ(context.assets.size(), 1u);
+}
+
+TEST(ContextDeathTest, AFailedContextEndsTheProcessWith101) {
+  const EmbeddedAsset none[] = {{"/other.html", ""}};
+  EXPECT_EXIT(build_context_on_thread(none), ::testing::ExitedWithCode(101),
+              "the application context failed during its creation: the front end has no start");
+}
+
+} // namespace
+} // namespace yut

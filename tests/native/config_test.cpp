@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "config.h"
+
+namespace yut {
+namespace {
+
+TEST(AppConfig, WindowsAsConfigured) {
+  const AppConfig &config = app_config();
+  ASSERT_TRUE(validate_config(config));
+  EXPECT_EQ(config.product.product_name, "YUT");
+  EXPECT_EQ(config.product.package_name, "yut-desktop");
+  EXPECT_FALSE(config.product.version.empty());
+
+  const WindowConfig *main = find_window_config(config, "main");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->title, "YUT");
+  EXPECT_EQ(main->url, "index.html");
+  EXPECT_EQ(std::tuple(main->width, main->height), std::tuple(1040.0, 700.0));
+  EXPECT_EQ(main->min_width, 820);
+  EXPECT_EQ(main->min_height, 560);
+  EXPECT_TRUE(main->visible && main->decorations && main->resizable);
+  EXPECT_FALSE(main->always_on_top || main->skip_taskbar);
+
+  const WindowConfig *popover = find_window_config(config, "popover");
+  ASSERT_NE(popover, nullptr);
+  EXPECT_EQ(std::tuple(popover->width, popover->height), std::tuple(340.0, 420.0));
+  EXPECT_FALSE(popover->min_width);
+  EXPECT_FALSE(popover->visible || popover->decorations || popover->resizable);
+  EXPECT_TRUE(popover->always_on_top && popover->skip_taskbar &&
+              popover->visible_on_all_workspaces);
+}
+
+TEST(AppConfig, PolicyAndUpdater) {
+  const AppConfig &config = app_config();
+  EXPECT_EQ(config.csp, "default-src 'self'; img-src 'self' blob: data:; style-src 'self' "
+                        "'unsafe-inline'; connect-src yut-ipc: http://yut-ipc.localhost");
+  ASSERT_EQ(config.updater.endpoints.size(), 1u);
+  EXPECT_TRUE(config.updater.endpoints[0].starts_with("https://"));
+  EXPECT_TRUE(config.updater.endpoints[0].ends_with("/desktop/alpha/latest.json"));
+  EXPECT_EQ(config.updater.pubkey.size(), 152u);
+  EXPECT_TRUE(config.updater.require_signed_version);
+}
+
+TEST(AppConfig, CapabilitiesPerWindow) {
+  const AppConfig &config = app_config();
+  const char *main_only[] = {"opener.reveal_item",     "dialog.open",          "path.home_dir",
+                             "process.relaunch",       "updater.check",        "updater.install",
+                             "window.toggle_maximize", "window.start_dragging"};
+  for (const char *op : main_only) {
+    EXPECT_TRUE(operation_allowed(config, "main", op)) << op;
+    EXPECT_FALSE(operation_allowed(config, "popover", op)) << op;
+  }
+  for (const char *op : {"event.listen", "event.unlisten", "opener.open_url"}) {
+    EXPECT_TRUE(operation_allowed(config, "main", op) && operation_allowed(config, "popover", op));
+  }
+  EXPECT_FALSE(operation_allowed(config, "other", "opener.open_url"));
+  EXPECT_FALSE(operation_allowed(config, "main", "shell.execute"));
+  EXPECT_EQ(check_operation(config, "popover", "dialog.open").error(),
+            "operation not allowed from window popover: dialog.open");
+}
+
+TEST(AppConfig, ValidationCatchesIncompleteConfigurations) {
+  AppConfig config = app_config();
+  config.windows.pop_back();
+  EXPECT_EQ(validate_config(config).error(), "the configuration has no window \"popover\"");
+  config = app_config();
+  config.updater.endpoints = {"http://releases.example/desktop/alpha/latest.json"};
+  EXPECT_FALSE(validate_config(config));
+  config = app_config();
+  config.capabilities.push_back({"settings", {"dialog.open"}});
+  EXPECT_FALSE(validate_config(config));
+}
+
+TEST(Addresses, HttpsAndNavigation) {
+  const std::pair<const char *, bool> https[] = {
+      {"https://example.com", true},    {"HTTPS://example.com/a", true},
+      {"https://a.b:8443/x?y#z", true}, {"https://", false},
+      {"https:///path", false},         {"http://example.com", false},
+      {"https://exa mple.com", false},  {"mailto:a@b.c", false},
+      {"javascript:alert(1)", false},   {"file:///etc/passwd", false},
+      {"https://a.b/\n", false},
+  };
+  for (const auto &[url, ok] : https) {
+    EXPECT_EQ(is_https_url(url), ok) << url;
+  }
+  const std::pair<const char *, Navigation> navigation[] = {
+      {"app://localhost/index.html", Navigation::Allow},
+      {"app://localhost/assets/x.js", Navigation::Allow},
+      {"app://localhost.evil/index.html", Navigation::Refuse},
+      {"app://other/index.html", Navigation::Refuse},
+      {"https://example.com/", Navigation::OpenExternal},
+      {"http://example.com/", Navigation::Refuse},
+      {"file:///etc/passwd", Navigation::Refuse},
+      {"about:blank", Navigation::Refuse},
+  };
+  for (const auto &[url, action] : navigation) {
+    EXPECT_EQ(classify_navigation(url), action) << url;
+  }
+}
+
+} // namespace
+} // namespace yut
