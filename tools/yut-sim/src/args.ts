@@ -38,7 +38,8 @@ export function usageError(
 export function parseArgs(ctx: Context, args: readonly string[], grammar: Grammar): Parsed {
   const parsed: Parsed = { words: [], options: [], flags: new Set() };
   const values = grammar.values ?? [];
-  const flags = grammar.flags ?? [];
+  // "--json" asks for envelopes, which every command prints anyway.
+  const flags = [...(grammar.flags ?? []), "json"];
   for (const arg of args) {
     if (!arg.startsWith("--")) {
       parsed.words.push(arg);

@@ -33,7 +33,7 @@ export async function login(ctx: Context, args: string[]) {
   const parsed = parseArgs(ctx, args, {
     usage: "login --json [--with-key]",
     words: 0,
-    flags: ["json", "with-key"],
+    flags: ["with-key"],
   });
   if (parsed.flags.has("with-key")) {
     const key = ctx.input().trim();
@@ -50,7 +50,7 @@ export async function login(ctx: Context, args: string[]) {
 }
 
 export async function logout(ctx: Context, args: string[]) {
-  parseArgs(ctx, args, { usage: "logout --json", words: 0, flags: ["json"] });
+  parseArgs(ctx, args, { usage: "logout --json", words: 0 });
   const removed = forgetKey(ctx);
   ctx.out.say(ctx.t(removed ? "logout.done" : "logout.none"));
   return { signedOut: true, removed };

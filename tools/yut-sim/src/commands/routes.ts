@@ -21,7 +21,7 @@ function routeRecord(route: RouteState) {
 }
 
 export async function listRoutes(ctx: Context, args: string[]) {
-  parseArgs(ctx, args, { usage: "route --json", words: 0, flags: ["json"] });
+  parseArgs(ctx, args, { usage: "route --json", words: 0 });
   const state = loadState(ctx);
   const builtin = {
     id: "yut",
@@ -73,7 +73,6 @@ export async function addRoute(ctx: Context, args: string[]) {
     usage,
     words: [0, 3],
     values: ["name", "url", "model", "long-context"],
-    flags: ["json"],
   });
   const protocols = parsed.words;
   for (const protocol of protocols) {
@@ -107,7 +106,6 @@ export async function removeRoute(ctx: Context, args: string[]) {
   const parsed = parseArgs(ctx, args, {
     usage: "route remove <route id> --json",
     words: 1,
-    flags: ["json"],
   });
   const id = parsed.words[0]!;
   const name = updateState(ctx, (state) => {
@@ -138,7 +136,7 @@ export async function removeRoute(ctx: Context, args: string[]) {
 
 export async function routeModels(ctx: Context, args: string[]) {
   const usage = "route models --json --url=<address>";
-  const parsed = parseArgs(ctx, args, { usage, words: 0, values: ["url"], flags: ["json"] });
+  const parsed = parseArgs(ctx, args, { usage, words: 0, values: ["url"] });
   const url = checkUrl(ctx, optionValue(parsed, "url"), usage);
   readKey(ctx);
   const host = hostOf(url);
@@ -151,7 +149,6 @@ export async function routeDefault(ctx: Context, args: string[]) {
   const parsed = parseArgs(ctx, args, {
     usage: "route default <agent> <route id|yut> --json",
     words: 2,
-    flags: ["json"],
   });
   const [agentId, routeId] = parsed.words as [string, string];
   const name = updateState(ctx, (state) => {
