@@ -116,6 +116,7 @@ export function seedState(ctx: Context): State {
         name: "Local LLM",
         protocols: ["chat"],
         baseUrl: "http://127.0.0.1:8080/v1",
+        key: "sk-local-5f2a9c7e1b3d",
         models: ["qwen3-coder-30b"],
         longContext: [],
       },
@@ -152,7 +153,7 @@ function writeSeedFiles(ctx: Context, state: State): void {
   if (kilo !== null) {
     writeJson(kilo, {
       baseUrl: "http://127.0.0.1:8080/v1",
-      apiKey: "route:r-local-llm",
+      apiKey: "sk-local-5f2a9c7e1b3d",
       model: "qwen3-coder-30b-hand-edited",
     });
   }

@@ -59,7 +59,7 @@ export function managedSettings(
 ): Setting[] {
   const route = state.routes.find((candidate) => candidate.id === agent.routeId);
   const url = route?.baseUrl ?? GATEWAY_URL;
-  const key = route === undefined ? (savedKey(ctx)?.key ?? "") : `route:${route.id}`;
+  const key = route === undefined ? (savedKey(ctx)?.key ?? "") : route.key;
   const settings: Setting[] = [
     { key: spec.keys.url, written: url, shown: url, group: "gateway", purpose: "purpose.url" },
     {

@@ -57,6 +57,8 @@ export interface RouteState {
   name: string;
   protocols: RouteProtocol[];
   baseUrl: string;
+  /** The provider's key, written into the agents' files as the gateway key would be. */
+  key: string;
   models: string[];
   longContext: string[];
 }

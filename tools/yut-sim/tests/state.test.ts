@@ -170,6 +170,10 @@ describe("the account", () => {
   it("a new key makes the connections written with the old one out of date", async () => {
     await use.api.loginWithKey("yt-Another7Key3For9Tests2Xy");
     expect(await agent("claude-code")).toMatchObject({ connection: "outdated", outdated: "key" });
+    const config = await use.api.config("claude-code");
+    expect(config.changes).toEqual([
+      { key: "ANTHROPIC_AUTH_TOKEN", written: "yt-sim…3Hb6", wanted: "yt-Ano…s2Xy" },
+    ]);
   });
 
   it.each([

@@ -1,6 +1,6 @@
 // Connecting and disconnecting agents, their settings, and what a connection would change.
 import { join } from "node:path";
-import { requireSignIn } from "../account";
+import { keyPreview, requireSignIn } from "../account";
 import { parseArgs, optionValue } from "../args";
 import { configPath, findAgent, versionChecks, type Found } from "../agents";
 import { MODELS, defaultModelFor, type AgentSpec } from "../catalog";
@@ -226,6 +226,31 @@ function configState(ctx: Context, found: Found): string {
   return found.agent.connection === "connected-edited" ? "edited" : "intact";
 }
 
+// What the gateway's model list gained and lost since the connection was written.
+const MODELS_DIFF = { added: ["gpt-5-mini"], removed: ["o4-mini"] };
+
+/** The settings an update would rewrite: those whose value in the file is not the wanted one. */
+function changes(ctx: Context, state: State, found: Found) {
+  const { spec, agent } = found;
+  const differing = managedSettings(ctx, state, spec, agent).flatMap((setting) => {
+    const current = currentValue(ctx, spec, setting.key);
+    if (current === setting.written) return [];
+    const written = current === null || setting.group !== "key" ? current : keyPreview(current);
+    return [{ key: setting.key, written, wanted: setting.shown }];
+  });
+  if (agent.outdated !== "models") return differing;
+  const list = (models: string[]) => models.join(", ");
+  const kept = ["gpt-5", "gpt-5-codex"];
+  return [
+    ...differing,
+    {
+      key: "models",
+      written: list([...MODELS_DIFF.removed, ...kept]),
+      wanted: list([...kept, ...MODELS_DIFF.added]),
+    },
+  ];
+}
+
 export async function config(ctx: Context, args: string[]) {
   const parsed = parseArgs(ctx, args, { usage: "desktop config <agent>", words: 1 });
   const state = loadState(ctx);
@@ -250,7 +275,6 @@ export async function config(ctx: Context, args: string[]) {
     return item;
   });
   const outdated = agent.connection === "outdated" ? { reason: agent.outdated } : null;
-  const modelKey = spec.keys.model;
   return {
     file,
     state: configState(ctx, found),
@@ -269,14 +293,8 @@ export async function config(ctx: Context, args: string[]) {
       .map((field) => field.key),
     backup: agent.standby ? backupPath(ctx, spec) : null,
     outdated,
-    changes:
-      outdated === null
-        ? []
-        : [{ key: modelKey, written: agent.defaultModel, wanted: defaultModelFor(spec) }],
-    models:
-      agent.outdated === "models" && outdated !== null
-        ? { added: ["gpt-5-mini"], removed: ["o4-mini"] }
-        : null,
+    changes: outdated === null ? [] : changes(ctx, state, found),
+    models: outdated !== null && agent.outdated === "models" ? MODELS_DIFF : null,
     fields: spec.fields.map((field) => {
       const value = agent.preferences[field.key] ?? "default";
       const editable = CONNECTED.includes(agent.connection) || agent.connection === "standby";

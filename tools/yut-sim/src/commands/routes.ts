@@ -88,13 +88,13 @@ export async function addRoute(ctx: Context, args: string[]) {
   const longContext = optionValues(parsed, "long-context");
   const stray = longContext.find((model) => !models.includes(model));
   if (stray !== undefined) throw usageError(ctx, "usage.longContext", { model: stray }, usage);
-  readKey(ctx);
+  const key = readKey(ctx);
   const route = updateState(ctx, (state) => {
     let id = slug(name);
     for (let n = 2; state.routes.some((existing) => existing.id === id); n += 1)
       id = `${slug(name)}-${n}`;
     const ordered = PROTOCOLS.filter((protocol) => protocols.includes(protocol));
-    const added: RouteState = { id, name, protocols: ordered, baseUrl, models, longContext };
+    const added: RouteState = { id, name, protocols: ordered, baseUrl, key, models, longContext };
     state.routes.push(added);
     return added;
   });
