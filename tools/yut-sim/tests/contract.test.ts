@@ -108,6 +108,11 @@ const plainCalls: Case[] = [
   ["models", (api) => api.models(), shapes.list(shapes.text)],
   ["speedtest of the default models", (api) => api.speedtest([], 85_000), shapes.speedReport],
   ["speedtest of one model", (api) => api.speedtest(["gpt-5-mini"], 55_000), shapes.speedReport],
+  [
+    "speedtest of models that cannot be measured",
+    (api) => api.speedtest(["glm-4.6", "kimi-k2-0905", "no-such-model"], 85_000),
+    shapes.speedReport,
+  ],
   ["versions", (api) => api.versions("codex"), shapes.versionsReply],
   ["loginWithKey", (api) => api.loginWithKey(KEY), shapes.loginResult],
   ["logout", (api) => api.logout(), shapes.record({})],

@@ -97,6 +97,20 @@ function spread(text: string, low: number, high: number): number {
 
 const PER_MODEL_MS = 1_200;
 
+// Two of the gateway's models are busy, so every kind of failed measurement can be seen.
+function speedError(ctx: Context, model: string) {
+  if (!(MODELS as readonly string[]).includes(model)) {
+    return { code: "YUT_SPEEDTEST_UNSUPPORTED", message: ctx.t("speed.unsupported", { model }) };
+  }
+  if (model === "glm-4.6") {
+    return { code: "YUT_RATE_LIMITED", message: ctx.t("error.rateLimited"), status: 429 };
+  }
+  if (model === "kimi-k2-0905") {
+    return { code: "YUT_SPEEDTEST_TIMEOUT", message: ctx.t("error.speedTimeout") };
+  }
+  return null;
+}
+
 export async function speedtest(ctx: Context, args: string[]) {
   const parsed = parseArgs(ctx, args, { usage: "desktop speedtest [<model>...]", words: [0, 64] });
   requireSignIn(ctx);
@@ -106,18 +120,9 @@ export async function speedtest(ctx: Context, args: string[]) {
   const results = [];
   for (const model of targets) {
     await ctx.pause(PER_MODEL_MS);
-    if (!(MODELS as readonly string[]).includes(model)) {
-      results.push({
-        model,
-        ok: false,
-        error: {
-          code: "YUT_SPEEDTEST_UNSUPPORTED",
-          message: ctx.t("speed.unsupported", { model }),
-        },
-        ttftMs: 0,
-        totalMs: 0,
-        tokensPerSecond: 0,
-      });
+    const error = speedError(ctx, model);
+    if (error !== null) {
+      results.push({ model, ok: false, error, ttftMs: 0, totalMs: 0, tokensPerSecond: 0 });
       continue;
     }
     const ttftMs = Math.round(spread(model, 380, 1400));
