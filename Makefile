@@ -10,8 +10,11 @@ APT_PACKAGES := cmake g++ make pkg-config git nodejs npm qt6-base-dev qt6-webeng
   qt6-webchannel-dev nlohmann-json3-dev libsodium-dev libbrotli-dev brotli libgtest-dev \
   libgmock-dev libbenchmark-dev xvfb xauth minisign trayer xdotool
 
+# A Node.js installed from elsewhere carries npm without Debian's npm package.
 deps-system:
-	@missing=$$(for p in $(APT_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	@missing=$$(for p in $(APT_PACKAGES); do \
+	  dpkg -s $$p >/dev/null 2>&1 || { [ $$p = npm ] && command -v npm >/dev/null; } || echo $$p; \
+	done); \
 	if [ -n "$$missing" ]; then \
 	  echo "installing: $$missing"; \
 	  SUDO=$$([ $$(id -u) -eq 0 ] || echo sudo); \

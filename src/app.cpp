@@ -9,6 +9,7 @@
 #include "names.h"
 #include "platform/thread.h"
 #include "pool.h"
+#include "text.h"
 #include "tray.h"
 #include "watch.h"
 
@@ -79,7 +80,7 @@ AppContext build_context_on_thread(std::span<const EmbeddedAsset> assets) {
     built = std::move(*context);
   });
   if (!started) {
-    fatal("unable to create thread with 8MiB stack: " + started.error());
+    fatal("unable to create thread with 8MiB stack");
   }
   return std::move(*built);
 }
@@ -89,6 +90,10 @@ Result<void> setup_app(App &app, const std::optional<std::filesystem::path> &hom
   auto data = data_home(home);
   if (!data) {
     return fail(data.error());
+  }
+  // Records and events carry the folder as text; one that is not text cannot be reported.
+  if (const std::string bytes = data->string(); decode_utf8_lossy(bytes) != bytes) {
+    return fail("the data folder is not valid UTF-8: " + decode_utf8_lossy(bytes));
   }
   init_log(*data);
 

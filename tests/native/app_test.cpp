@@ -79,6 +79,14 @@ TEST_F(SetUpStep, NoDataFolderFailsBeforeAnythingIsRegistered) {
   EXPECT_FALSE(host.tray());
 }
 
+TEST_F(SetUpStep, ADataFolderThatIsNotTextFailsSetUp) {
+  ::setenv("YUT_HOME", (root.string() + "/bad\xff").c_str(), 1);
+  auto done = setup_app(app, std::nullopt, root / "exe");
+  ASSERT_FALSE(done);
+  EXPECT_TRUE(done.error().starts_with("the data folder is not valid UTF-8: "));
+  EXPECT_FALSE(app.core());
+}
+
 TEST_F(SetUpStep, AnUnbuildableTrayFailsSetUp) {
   host.fail_op("build_tray");
   EXPECT_EQ(setup_app(app, std::nullopt, root / "exe").error(), "build_tray failed");
