@@ -11,6 +11,7 @@ import { agent, account, overview as makeOverview } from "../../state/testing";
 import { MainApp } from "../MainApp";
 import { installScrollMarker } from "../scrollMarker";
 import { applyTheme } from "../theme";
+import { layoutIssues } from "./layoutIssues";
 
 const agents: Agent[] = [
   agent({
@@ -113,4 +114,15 @@ export function mount(query: URLSearchParams): void {
       <MainApp />
     </AppProvider>,
   );
+  if (query.get("check") !== null) {
+    // Once the fonts are in and the view has settled, the findings go into the page for the checker.
+    void document.fonts.ready.then(() =>
+      setTimeout(() => {
+        const report = document.createElement("pre");
+        report.id = "layout-check";
+        report.textContent = JSON.stringify(layoutIssues(element));
+        document.body.append(report);
+      }, 300),
+    );
+  }
 }

@@ -1,0 +1,32 @@
+#!/bin/sh
+# Development only: renders the main window over the harness in headless Chromium in both themes,
+# languages and platforms, at the minimum and the default size, and lists layout faults.
+# Run from ui/: sh src/main/harness/check-layout.sh
+set -eu
+out=$(mktemp -d)
+npx vite build src/main/harness --config vite.config.ts --outDir "$out" --emptyOutDir --logLevel error
+status=0
+for size in 820,560 1040,700; do
+  for theme in light dark; do
+    for lang in en zh; do
+      for platform in windows macos; do
+        agent="Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36"
+        [ "$platform" = macos ] && agent="Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36"
+        for page in "banner=low-balance&doctor=1&toast=1" "rail=collapsed&banner=signed-out" "screen=failed" "screen=loading"; do
+          query="check=1&theme=$theme&lang=$lang&platform=$platform&$page"
+          found=$(timeout 60 /usr/bin/chromium --headless --no-sandbox --disable-gpu \
+            --allow-file-access-from-files --virtual-time-budget=5000 --window-size="$size" \
+            --user-agent="$agent" --dump-dom "file://$out/index.html?$query" 2>/dev/null |
+            sed -n 's/.*<pre id="layout-check">\(.*\)<\/pre>.*/\1/p')
+          if [ "$found" != "[]" ]; then
+            echo "$size $query: ${found:-no report}"
+            status=1
+          fi
+        done
+      done
+    done
+  done
+done
+rm -rf "$out"
+[ "$status" = 0 ] && echo "layout: no faults"
+exit "$status"
