@@ -7,6 +7,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <nlohmann/json.hpp>
 
 #include "app.h"
 #include "bridge.h"
@@ -57,7 +58,8 @@ ShellWindow::ShellWindow(App &app, const WindowConfig &config, QWebEngineProfile
   script.setInjectionPoint(QWebEngineScript::DocumentCreation);
   script.setWorldId(QWebEngineScript::MainWorld);
   script.setRunsOnSubFrames(false);
-  script.setSourceCode(shim + "(\"" + label_ + "\");");
+  const QString quoted = QString::fromStdString(nlohmann::json(config.label).dump());
+  script.setSourceCode(QString(shim).replace(QStringLiteral("__YUT_WINDOW_LABEL__"), quoted));
   page_->scripts().insert(script);
 
   // A page's window.close() is a close request like the title bar's: the hook decides.

@@ -1,5 +1,5 @@
-// The page's bridge to the shell, defined before any page script runs. The shell appends the
-// call that gives it the window's label.
+// The page's bridge to the shell, defined before any page script runs. The shell puts the
+// window's label, as a JSON string, in place of __YUT_WINDOW_LABEL__.
 (function (label) {
   "use strict";
   if (window.__YUT_IPC__) {
@@ -130,4 +130,4 @@
     configurable: false,
   });
   connect();
-})
+})(__YUT_WINDOW_LABEL__);
