@@ -42,6 +42,10 @@ void prepare_environment() {
     }
     qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray("127.0.0.1:") + QByteArray(port));
   }
+  // Both windows show pages of one origin: one renderer process serves them.
+  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  flags.append(flags.isEmpty() ? "" : " ").append("--process-per-site");
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
   // Chromium's sandbox cannot run as root (CI runs there).
   if (is_superuser()) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -22,6 +22,8 @@
 #include "tray.h"
 #include "web_page.h"
 
+#include <vector>
+
 namespace yut {
 
 namespace {
@@ -77,6 +79,8 @@ void QtHost::create_windows(App &app) {
   app_ = &app;
   const QString bridge_script = read_resource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) +
                                 "\n" + read_resource(QStringLiteral(":/yut/shim.js"));
+  ShellWindow *first = nullptr;
+  std::vector<QPointer<ShellWindow>> hidden;
   for (const WindowConfig &config : context_.config->windows) {
     auto *window = new ShellWindow(app, config, profile_, bridge_script);
     const QString label = window->label();
@@ -97,11 +101,31 @@ void QtHost::create_windows(App &app) {
         windows_.erase(found);
       }
     });
-    window->load();
     if (config.visible) {
+      window->load();
       window->show();
+      first = first != nullptr ? first : window;
+    } else {
+      hidden.push_back(window);
     }
   }
+  // Hidden windows load once the first visible page has, so they do not slow its first paint.
+  auto load_hidden = [hidden] {
+    for (const auto &window : hidden) {
+      if (window) {
+        window->load();
+      }
+    }
+  };
+  if (first == nullptr) {
+    load_hidden();
+    return;
+  }
+  auto once = std::make_shared<QMetaObject::Connection>();
+  *once = connect(first->page(), &QWebEnginePage::loadFinished, this, [once, load_hidden](bool) {
+    QObject::disconnect(*once);
+    load_hidden();
+  });
 }
 
 void QtHost::teardown() {
