@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 # Debian packages the build and the tests need; installed only when something is missing.
 APT_PACKAGES := cmake g++ make pkg-config git nodejs npm qt6-base-dev qt6-webengine-dev \
   qt6-webchannel-dev nlohmann-json3-dev libsodium-dev libbrotli-dev brotli libgtest-dev \
-  libgmock-dev libbenchmark-dev xvfb xauth minisign trayer xdotool
+  libgmock-dev libbenchmark-dev xvfb xauth minisign trayer xdotool x11-utils libxcb1-dev
 
 # A Node.js installed from elsewhere carries npm without Debian's npm package.
 deps-system:

@@ -146,7 +146,12 @@ function median(values) {
 }
 
 // The application as shipped: a copy with the companion program in resources/ beside it.
-const appDir = mkdtempSync(join(tmpdir(), "yut-bench-"));
+const scratch = [];
+const scratchFolder = (prefix) => {
+  scratch.push(mkdtempSync(join(tmpdir(), prefix)));
+  return scratch.at(-1);
+};
+const appDir = scratchFolder("yut-bench-");
 mkdirSync(join(appDir, "resources"));
 copyFileSync(join(build, "yut-desktop"), join(appDir, "yut-desktop"));
 for (const shipped of [join(build, "resources/yut"), join(root, "tools/yut-sim/dist/yut-sim")]) {
@@ -162,7 +167,7 @@ const programs = {
   "yut-desktop": {
     path: join(appDir, "yut-desktop"),
     env: (port) => ({
-      YUT_HOME: mkdtempSync(join(tmpdir(), "yut-bench-home-")),
+      YUT_HOME: scratchFolder("yut-bench-home-"),
       YUT_DEVTOOLS_PORT: String(port),
       YUT_SIM_TIME_SCALE: "0",
     }),
@@ -184,6 +189,7 @@ for (let round = 0; round < rounds; round++) {
     results[name].push(await measure(program.path, program.env, program.isMain));
   }
 }
+for (const folder of scratch) rmSync(folder, { recursive: true, force: true });
 const summary = {};
 for (const [name, runs] of Object.entries(results)) {
   summary[name] = {

@@ -1,13 +1,18 @@
 #include "shell_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <cstdint>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <xcb/xcb.h>
 
 #include "app.h"
 #include "bridge.h"
@@ -31,6 +36,27 @@ Qt::WindowFlags flags_for(const WindowConfig &config) {
   return flags;
 }
 
+// Shows the window on every workspace: X11's desktop number "all" (0xFFFFFFFF), set before the
+// window is first mapped. Other window systems keep their default.
+void show_on_all_workspaces(QWidget &window) {
+  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) {
+    return;
+  }
+  xcb_connection_t *connection = x11->connection();
+  constexpr std::string_view name = "_NET_WM_DESKTOP";
+  const auto cookie =
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());
+  xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(connection, cookie, nullptr);
+  if (atom == nullptr) {
+    return;
+  }
+  const std::uint32_t all = 0xFFFFFFFF;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
+                      atom->atom, XCB_ATOM_CARDINAL, 32, 1, &all);
+  std::free(atom);
+}
+
 } // namespace
 
 ShellWindow::ShellWindow(App &app, const WindowConfig &config, QWebEngineProfile *profile,
@@ -46,6 +72,8 @@ ShellWindow::ShellWindow(App &app, const WindowConfig &config, QWebEngineProfile
     // The user cannot resize it; the shell still sets its height.
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
   }
+
+  all_workspaces_ = config.visible_on_all_workspaces;
 
   page_ = new Page(profile, this);
   bridge_ = new Bridge(app, label_, this);
@@ -95,6 +123,14 @@ bool ShellWindow::event(QEvent *event) {
     handle_window_event(app_, label_.toStdString(), WindowEvent::Blurred);
   }
   return QWidget::event(event);
+}
+
+// Before each mapping: the window system may have reset the property since the last one.
+void ShellWindow::showEvent(QShowEvent *event) {
+  if (all_workspaces_) {
+    show_on_all_workspaces(*this);
+  }
+  QWidget::showEvent(event);
 }
 
 void ShellWindow::closeEvent(QCloseEvent *event) {

@@ -33,6 +33,7 @@ signals:
 protected:
   bool event(QEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
+  void showEvent(QShowEvent *event) override;
 
 private:
   App &app_;
@@ -40,6 +41,7 @@ private:
   QWebEngineView *view_ = nullptr;
   Page *page_ = nullptr;
   Bridge *bridge_ = nullptr;
+  bool all_workspaces_ = false;
 };
 
 } // namespace yut

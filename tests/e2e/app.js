@@ -2,7 +2,15 @@
 // resources/ beside it), with its own data folder and the DevTools protocol on loopback, and
 // attaches puppeteer-core to its two pages.
 import { execFileSync, spawn } from "node:child_process";
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, existsSync, chmodSync } from "node:fs";
+import {
+  chmodSync,
+  copyFileSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  rmSync,
+} from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve, dirname } from "node:path";
@@ -153,6 +161,7 @@ export async function launch({ env = {}, tray = false } = {}) {
       await Promise.race([exited, sleep(5000)]);
       if (child.exitCode === null && child.signalCode === null) child.kill("SIGKILL");
       screen.stop();
+      rmSync(base, { recursive: true, force: true });
     },
   };
 }

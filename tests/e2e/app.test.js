@@ -3,7 +3,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { spawnSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { artifacts, executable, invoke, launch, trayIcon, waitFor, xdotool } from "./app.js";
 
 const notAllowed = (label, name) => `operation not allowed from window ${label}: ${name}`;
@@ -269,6 +269,19 @@ describe("the tray", () => {
     const moved = await app.pages.popover.evaluate(() => window.screenY + window.outerHeight);
     assert.ok(Math.abs(moved - icon.y) <= 1, `bottom at ${moved}, icon at ${icon.y}`);
 
+    // Shown on every workspace: X11's desktop "all".
+    const popoverWindow = xdotool(app, "search", "--name", "")
+      .split("\n")
+      .find(
+        (id) =>
+          xdotool(app, "getwindowname", id) === "YUT" &&
+          xdotool(app, "getwindowgeometry", "--shell", id).includes("WIDTH=340"),
+      );
+    const desktop = execFileSync("xprop", ["-id", popoverWindow, "_NET_WM_DESKTOP"], {
+      env: { ...process.env, DISPLAY: app.display },
+    }).toString();
+    assert.match(desktop, /= 4294967295/);
+
     mkdirSync(artifacts, { recursive: true });
     await app.pages.popover.screenshot({ path: join(artifacts, "popover.png") });
 
@@ -278,6 +291,16 @@ describe("the tray", () => {
 });
 
 describe("start-up failures", () => {
+  test("without a display the shell cannot be built: message and 101", () => {
+    const run = spawnSync(executable, [], {
+      env: { ...process.env, DISPLAY: "", WAYLAND_DISPLAY: "" },
+      encoding: "utf8",
+      timeout: 20000,
+    });
+    assert.equal(run.status, 101);
+    assert.match(run.stderr, /failed to build the YUT shell: /);
+  });
+
   test("a fatal start writes its message and exits with 101", async () => {
     const run = spawnSync(executable, [], {
       env: { ...process.env, YUT_DEVTOOLS_PORT: "not-a-port" },
