@@ -9,6 +9,7 @@ import {
   mkdtempSync,
   readFileSync,
   readdirSync,
+  rmSync,
   existsSync,
   copyFileSync,
   mkdirSync,
