@@ -9,6 +9,7 @@ import {
   mkdirSync,
   mkdtempSync,
   readFileSync,
+  readdirSync,
   rmSync,
 } from "node:fs";
 import { createServer } from "node:net";
@@ -155,12 +156,27 @@ export async function launch({ env = {}, tray = false } = {}) {
         .filter(Boolean)
         .map((line) => JSON.parse(line));
     },
+    // Processes of the shipped program of this instance still running (found by its path).
+    companionRuns() {
+      const program = join(appDir, "resources/yut");
+      const found = [];
+      for (const entry of readdirSync("/proc")) {
+        if (!/^\d+$/.test(entry)) continue;
+        try {
+          const line = readFileSync(`/proc/${entry}/cmdline`, "utf8");
+          if (line.includes(program) || line.includes(join(home, "app/yut")))
+            found.push(Number(entry));
+        } catch {}
+      }
+      return found;
+    },
     async close() {
       await browser.disconnect().catch(() => {});
       if (child.exitCode === null && child.signalCode === null) child.kill("SIGTERM");
       await Promise.race([exited, sleep(5000)]);
       if (child.exitCode === null && child.signalCode === null) child.kill("SIGKILL");
       screen.stop();
+      for (const pid of this.companionRuns()) process.kill(pid, "SIGKILL");
       rmSync(base, { recursive: true, force: true });
     },
   };

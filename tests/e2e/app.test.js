@@ -11,7 +11,8 @@ const notAllowed = (label, name) => `operation not allowed from window ${label}:
 describe("a running application", () => {
   let app;
   before(async () => {
-    app = await launch();
+    // "desktop doctor" never ends: a run still in progress when the application quits.
+    app = await launch({ env: { YUT_SIM_FAULT: "hang", YUT_SIM_FAULT_COMMAND: "desktop doctor" } });
   });
   after(async () => {
     await app?.close();
@@ -202,10 +203,15 @@ describe("a running application", () => {
     );
   });
 
-  test("quit logs app.quit and exits with 0", async () => {
+  test("quit logs app.quit and exits with 0 without waiting for a run", async () => {
+    app.pages.main
+      .evaluate(() => window.__YUT_IPC__.invoke("yut", { args: ["desktop", "doctor"] }))
+      .catch(() => {}); // the page goes with the process
+    await waitFor("the run started", async () => app.companionRuns().length > 0);
     app.pages.popover.evaluate(() => window.__YUT_IPC__.invoke("quit")).catch(() => {});
     const { code } = await app.exited;
     assert.equal(code, 0);
+    assert.ok(app.companionRuns().length > 0); // left running, as the shell does at exit
     const records = app.log();
     const quit = records.filter((r) => r.what === "app.quit");
     assert.deepEqual(
