@@ -3,7 +3,7 @@ SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps deps-system deps-node build native ui sim companion test test-native test-ui test-sim test-e2e run bench format clean
+.PHONY: deps deps-system deps-node build native ui sim companion desktop test test-native test-ui test-sim test-e2e run bench format clean
 
 # Debian packages the build and the tests need; installed only when something is missing.
 APT_PACKAGES := cmake g++ make pkg-config git nodejs npm qt6-base-dev qt6-webengine-dev \
@@ -57,8 +57,14 @@ companion: sim
 	mkdir -p $(BUILD)/resources
 	install -m 755 $(COMPANION) $(BUILD)/resources/yut
 
+# The desktop executable, once the front end it carries is built (a build configured before
+# ui/dist existed has no such target yet, so configure again).
+desktop: ui native
+	cmake -S . -B $(BUILD) > /dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target yut-desktop yut-bench-baseline
+
 # Starts the application; without a display, under a virtual X server.
-run: build companion
+run: deps desktop companion
 	@if [ -n "$$DISPLAY" ]; then \
 	  exec $(BUILD)/yut-desktop; \
 	else \
@@ -67,7 +73,7 @@ run: build companion
 	fi
 
 # End-to-end: each test starts its own X server (and a notification area when it needs one).
-test-e2e: build companion
+test-e2e: deps desktop companion
 	cd tests/e2e && YUT_E2E_APP=$(abspath $(BUILD))/yut-desktop \
 	  YUT_E2E_COMPANION=$(abspath $(COMPANION)) npm test
 
