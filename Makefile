@@ -3,12 +3,13 @@ SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps deps-system deps-node build native ui sim companion desktop test test-native test-ui test-sim test-e2e run bench format clean
+.PHONY: format-check-native desktop deps deps-system deps-node build native ui sim companion desktop test test-native test-ui test-sim test-e2e run bench format clean
 
 # Debian packages the build and the tests need; installed only when something is missing.
 APT_PACKAGES := cmake g++ make pkg-config git nodejs npm qt6-base-dev qt6-webengine-dev \
   qt6-webchannel-dev nlohmann-json3-dev libsodium-dev libbrotli-dev brotli libgtest-dev \
-  libgmock-dev libbenchmark-dev xvfb xauth minisign trayer xdotool x11-utils libxcb1-dev
+  libgmock-dev libbenchmark-dev xvfb xauth minisign trayer xdotool x11-utils libxcb1-dev \
+  clang-format fonts-wqy-microhei
 
 # A Node.js installed from elsewhere carries npm without Debian's npm package.
 deps-system:
@@ -33,17 +34,25 @@ deps: deps-system deps-node
 ui: deps-node
 	cd ui && npm run build
 
-native: deps-system
+# The shell carries the built front end, so the front end is built first.
+native: deps-system ui
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
 build: deps ui native
 
-test-native: native
+# C++ is formatted with the repository's .clang-format; a difference fails the tests.
+format-check-native:
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+test-native: format-check-native native
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Script outside ui/ (the double, the end-to-end tests, the page bridge) uses the same formatter.
+SCRIPTS := tools/yut-sim/src tools/yut-sim/tests tests/e2e/*.js bench/*.mjs src/qt/shim.js
 test-ui: deps-node
 	cd ui && npm run typecheck && npm run format:check && npm test
+	ui/node_modules/.bin/prettier --check $(SCRIPTS)
 
 sim: deps-node
 	cd tools/yut-sim && npm run build
@@ -57,11 +66,7 @@ companion: sim
 	mkdir -p $(BUILD)/resources
 	install -m 755 $(COMPANION) $(BUILD)/resources/yut
 
-# The desktop executable, once the front end it carries is built (a build configured before
-# ui/dist existed has no such target yet, so configure again).
-desktop: ui native
-	cmake -S . -B $(BUILD) > /dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target yut-desktop yut-bench-baseline
+desktop: native
 
 # Starts the application; without a display, under a virtual X server.
 run: deps desktop companion
@@ -78,6 +83,11 @@ test-e2e: deps desktop companion
 	  YUT_E2E_COMPANION=$(abspath $(COMPANION)) npm test
 
 test: test-native test-ui test-sim test-e2e
+
+# Benchmarks: the native ones, then start-up and memory beside a bare web-view window.
+bench: desktop companion
+	for b in $(BUILD)/bench/*_bench; do $$b; done
+	bash bench/startup.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) ui/dist

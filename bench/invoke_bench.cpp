@@ -76,8 +76,8 @@ yut::Result<nlohmann::ordered_json> guarded_run(yut::Core &core) {
 }
 
 // Start, read both streams to their end, reap: nothing else.
-bool bare_run(const yut::SpawnSpec &spec, const yut::CancelSignal &cancel) {
-  auto spawned = yut::spawn_child(spec);
+bool bare_run(const yut::SpawnRequest &request, const yut::CancelSignal &cancel) {
+  auto spawned = yut::spawn_child(request);
   if (!spawned) {
     return false;
   }
@@ -92,8 +92,8 @@ bool bare_run(const yut::SpawnSpec &spec, const yut::CancelSignal &cancel) {
   return yut::reap_child(spawned->child) == 0;
 }
 
-// Installs the program (the first guarded run does) and gives the bare run's spec for it.
-std::optional<yut::SpawnSpec> prepare(benchmark::State &state, Installed &installed) {
+// Installs the program (the first guarded run does) and gives the bare run's request for it.
+std::optional<yut::SpawnRequest> prepare(benchmark::State &state, Installed &installed) {
   if (!fs::exists(kShipped)) {
     state.SkipWithError("build the test helpers first");
     return std::nullopt;
@@ -102,19 +102,19 @@ std::optional<yut::SpawnSpec> prepare(benchmark::State &state, Installed &instal
     state.SkipWithError("the first guarded run failed");
     return std::nullopt;
   }
-  return yut::SpawnSpec{installed.core().installed_path(), kArgs, yut::inherited_environment(),
-                        false};
+  return yut::SpawnRequest{installed.core().installed_path(), kArgs, yut::inherited_environment(),
+                           false};
 }
 
 void BM_BareSpawnAndWait(benchmark::State &state) {
   Installed installed;
-  const auto spec = prepare(state, installed);
+  const auto request = prepare(state, installed);
   const auto cancel = yut::CancelSignal::create();
-  if (!spec || !cancel) {
+  if (!request || !cancel) {
     return;
   }
   for (auto _ : state) {
-    if (!bare_run(*spec, *cancel)) {
+    if (!bare_run(*request, *cancel)) {
       state.SkipWithError("bare run failed");
       break;
     }
@@ -140,16 +140,16 @@ BENCHMARK(BM_GuardedRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_Overhead(benchmark::State &state) {
   Installed installed;
-  const auto spec = prepare(state, installed);
+  const auto request = prepare(state, installed);
   const auto cancel = yut::CancelSignal::create();
-  if (!spec || !cancel) {
+  if (!request || !cancel) {
     return;
   }
   std::vector<double> bare_us;
   std::vector<double> guarded_us;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    const bool bare_ok = bare_run(*spec, *cancel);
+    const bool bare_ok = bare_run(*request, *cancel);
     const auto t1 = Clock::now();
     const bool guarded_ok = guarded_run(installed.core()).has_value();
     const auto t2 = Clock::now();

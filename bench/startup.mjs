@@ -70,7 +70,8 @@ function tree(pid) {
   }
   const out = [pid];
   for (let i = 0; i < out.length; i++) {
-    for (const [child, parent] of parents) if (parent === out[i]) out.push(child);
+    for (const [child, parent] of parents)
+      if (parent === out[i]) out.push(child);
   }
   return out;
 }
@@ -99,7 +100,10 @@ async function measure(program, env, isMain) {
     let browser;
     for (let i = 0; !browser; i++) {
       try {
-        browser = await puppeteer.connect({ browserURL, defaultViewport: null });
+        browser = await puppeteer.connect({
+          browserURL,
+          defaultViewport: null,
+        });
       } catch (error) {
         if (i > 300) throw error;
         await sleep(20);
@@ -107,7 +111,9 @@ async function measure(program, env, isMain) {
     }
     let page;
     while (!page) {
-      for (const target of browser.targets().filter((t) => t.type() === "page")) {
+      for (const target of browser
+        .targets()
+        .filter((t) => t.type() === "page")) {
         const candidate = await target.page();
         if (await isMain(candidate).catch(() => false)) page = candidate;
       }
@@ -122,16 +128,27 @@ async function measure(program, env, isMain) {
               paints.find((p) => p.name === "first-contentful-paint") ??
               paints.find((p) => p.name === "first-paint");
             const nav = performance.getEntriesByType("navigation")[0];
-            ok(performance.timeOrigin + (paint ? paint.startTime : nav.loadEventEnd));
+            ok(
+              performance.timeOrigin +
+                (paint ? paint.startTime : nav.loadEventEnd),
+            );
           };
-          if (document.readyState === "complete") requestAnimationFrame(() => setTimeout(read));
-          else addEventListener("load", () => requestAnimationFrame(() => setTimeout(read)));
+          if (document.readyState === "complete")
+            requestAnimationFrame(() => setTimeout(read));
+          else
+            addEventListener("load", () =>
+              requestAnimationFrame(() => setTimeout(read)),
+            );
         }),
     );
     await browser.disconnect();
     await sleep(settleMs);
     const pids = tree(child.pid);
-    return { startupMs: paintedAt - started, pssMiB: pssKiB(pids) / 1024, processes: pids.length };
+    return {
+      startupMs: paintedAt - started,
+      pssMiB: pssKiB(pids) / 1024,
+      processes: pids.length,
+    };
   } finally {
     child.kill("SIGTERM");
     await sleep(500);
@@ -155,7 +172,10 @@ const scratchFolder = (prefix) => {
 const appDir = scratchFolder("yut-bench-");
 mkdirSync(join(appDir, "resources"));
 copyFileSync(join(build, "yut-desktop"), join(appDir, "yut-desktop"));
-for (const shipped of [join(build, "resources/yut"), join(root, "tools/yut-sim/dist/yut-sim")]) {
+for (const shipped of [
+  join(build, "resources/yut"),
+  join(root, "tools/yut-sim/dist/yut-sim"),
+]) {
   if (existsSync(shipped)) {
     copyFileSync(shipped, join(appDir, "resources/yut"));
     break;
@@ -187,7 +207,9 @@ const programs = {
 const results = { "yut-desktop": [], baseline: [] };
 for (let round = 0; round < rounds; round++) {
   for (const [name, program] of Object.entries(programs)) {
-    results[name].push(await measure(program.path, program.env, program.isMain));
+    results[name].push(
+      await measure(program.path, program.env, program.isMain),
+    );
   }
 }
 for (const folder of scratch) rmSync(folder, { recursive: true, force: true });
@@ -199,8 +221,11 @@ for (const [name, runs] of Object.entries(results)) {
     processes: median(runs.map((r) => r.processes)),
   };
 }
-console.log(`rounds: ${rounds} (medians), memory ${settleMs / 1000} s after the first paint`);
+console.log(
+  `rounds: ${rounds} (medians), memory ${settleMs / 1000} s after the first paint`,
+);
 console.table(summary);
-const ratio = (key) => (summary["yut-desktop"][key] / summary.baseline[key]).toFixed(2);
+const ratio = (key) =>
+  (summary["yut-desktop"][key] / summary.baseline[key]).toFixed(2);
 console.log(`start-up ratio (yut-desktop / baseline): ${ratio("startupMs")}`);
 console.log(`memory ratio (yut-desktop / baseline): ${ratio("pssMiB")}`);

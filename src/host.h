@@ -42,12 +42,12 @@ struct TrayMenuEntry {
 };
 
 // What the tray icon is built from. The image is the adapter's compiled-in mark.
-struct TraySpec {
+struct TrayLayout {
   std::string id;
   std::string tooltip;
   std::vector<TrayMenuEntry> menu;
   bool menu_on_left_click = false;
-  bool operator==(const TraySpec &) const = default;
+  bool operator==(const TrayLayout &) const = default;
 };
 
 // The folder or file picker of a window.
@@ -97,7 +97,7 @@ public:
 
   // Builds the tray icon and its menu and registers it. A desktop that has no notification area
   // yet is not a failure: the icon waits for one.
-  virtual Result<void> build_tray(const TraySpec &spec) = 0;
+  virtual Result<void> build_tray(const TrayLayout &request) = 0;
   // Runs the picker over `window`; the chosen paths, empty when cancelled.
   virtual Result<std::vector<std::string>> open_dialog(std::string_view window,
                                                        const DialogRequest &request) = 0;

@@ -251,8 +251,9 @@ RunResult run_process(const std::filesystem::path &program, const std::vector<st
   auto cancel = CancelSignal::create();
   if (!cancel)
     return failed(cancel.error());
-  SpawnSpec spec{program, args, merge_environment(inherited_environment(), env), input.has_value()};
-  auto spawned = spawn_child(spec);
+  SpawnRequest request{program, args, merge_environment(inherited_environment(), env),
+                       input.has_value()};
+  auto spawned = spawn_child(request);
   if (!spawned)
     return failed(spawned.error());
 

@@ -57,16 +57,16 @@ bool choose_tray_language() {
   return tray_is_english(yut_lang, preferred_languages());
 }
 
-TraySpec tray_spec(bool english) {
-  return TraySpec{"main",
-                  "YUT",
-                  {{"open-main", english ? "Open YUT" : "打开 YUT"},
-                   {},
-                   {"quit", english ? "Quit YUT" : "退出 YUT"}},
-                  false};
+TrayLayout tray_layout(bool english) {
+  return TrayLayout{"main",
+                    "YUT",
+                    {{"open-main", english ? "Open YUT" : "打开 YUT"},
+                     {},
+                     {"quit", english ? "Quit YUT" : "退出 YUT"}},
+                    false};
 }
 
-Result<void> build_tray(Host &host, bool english) { return host.build_tray(tray_spec(english)); }
+Result<void> build_tray(Host &host, bool english) { return host.build_tray(tray_layout(english)); }
 
 bool toggles_popover(const TrayEvent &event) {
   return event.kind == TrayEvent::Kind::Click && event.button == MouseButton::Left &&

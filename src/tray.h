@@ -25,7 +25,7 @@ bool tray_is_english(const std::optional<std::string> &yut_lang,
 bool choose_tray_language();
 
 // The icon "main" with the tooltip "YUT" and the menu "open-main", a separator, "quit".
-TraySpec tray_spec(bool english);
+TrayLayout tray_layout(bool english);
 
 // Builds the tray through the host; the host's error fails the set-up.
 Result<void> build_tray(Host &host, bool english);

@@ -57,7 +57,7 @@ private:
 };
 
 // What to start.
-struct SpawnSpec {
+struct SpawnRequest {
   std::filesystem::path program;        // by path, never searched for
   std::vector<std::string> args;        // after the program's name
   std::vector<std::string> environment; // the whole block, "NAME=VALUE" entries
@@ -81,7 +81,7 @@ public:
   bool reaped() const { return reaped_; }
 
 private:
-  friend Result<SpawnedChild> spawn_child(const SpawnSpec &spec);
+  friend Result<SpawnedChild> spawn_child(const SpawnRequest &request);
   friend Result<bool> child_exited(ChildProcess &child);
   friend void wait_for_exit(ChildProcess &child, std::chrono::steady_clock::time_point deadline);
   friend std::optional<std::int32_t> reap_child(ChildProcess &child);
@@ -95,7 +95,7 @@ private:
 
 struct SpawnedChild {
   ChildProcess child;
-  PipeEnd input; // open only when the spec asked for an input pipe
+  PipeEnd input; // open only when the request asked for an input pipe
   PipeEnd output;
   PipeEnd errors;
 };
@@ -105,7 +105,7 @@ std::vector<std::string> inherited_environment();
 
 // Starts the child hidden, in a new process group, with its standard output and standard error
 // on pipes. The error is the system error's text.
-Result<SpawnedChild> spawn_child(const SpawnSpec &spec);
+Result<SpawnedChild> spawn_child(const SpawnRequest &request);
 
 // Has the child exited? Does not block and leaves an exited child waitable (not reaped), so its
 // process group stays reserved. The error is the system error's text.

@@ -122,11 +122,11 @@ std::vector<std::string> inherited_environment() {
   return entries;
 }
 
-Result<SpawnedChild> spawn_child(const SpawnSpec &spec) {
+Result<SpawnedChild> spawn_child(const SpawnRequest &request) {
   // The system takes C strings: a NUL would silently cut a text short.
   auto has_nul = [](std::string_view text) { return text.find('\0') != std::string_view::npos; };
-  if (has_nul(spec.program.native()) || std::ranges::any_of(spec.args, has_nul) ||
-      std::ranges::any_of(spec.environment, has_nul))
+  if (has_nul(request.program.native()) || std::ranges::any_of(request.args, has_nul) ||
+      std::ranges::any_of(request.environment, has_nul))
     return fail(os_error_text(EINVAL));
 
   auto output = make_pipe();
@@ -136,7 +136,7 @@ Result<SpawnedChild> spawn_child(const SpawnSpec &spec) {
   if (!errors)
     return fail(errors.error());
   std::optional<std::pair<PipeEnd, PipeEnd>> input;
-  if (spec.pipe_input) {
+  if (request.pipe_input) {
     auto made = make_pipe();
     if (!made)
       return fail(made.error());
@@ -186,16 +186,16 @@ Result<SpawnedChild> spawn_child(const SpawnSpec &spec) {
   if (error != 0)
     return fail(os_error_text(error));
 
-  const std::string program = spec.program.string();
+  const std::string program = request.program.string();
   std::vector<char *> argv;
-  argv.reserve(spec.args.size() + 2);
+  argv.reserve(request.args.size() + 2);
   argv.push_back(const_cast<char *>(program.c_str()));
-  for (const auto &arg : spec.args)
+  for (const auto &arg : request.args)
     argv.push_back(const_cast<char *>(arg.c_str()));
   argv.push_back(nullptr);
   std::vector<char *> envp;
-  envp.reserve(spec.environment.size() + 1);
-  for (const auto &entry : spec.environment)
+  envp.reserve(request.environment.size() + 1);
+  for (const auto &entry : request.environment)
     envp.push_back(const_cast<char *>(entry.c_str()));
   envp.push_back(nullptr);
 

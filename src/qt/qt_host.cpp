@@ -299,14 +299,14 @@ Result<std::optional<Rect>> QtHost::work_area_at(Point point) {
   });
 }
 
-Result<void> QtHost::build_tray(const TraySpec &spec) {
+Result<void> QtHost::build_tray(const TrayLayout &request) {
   return on_main([&]() -> Result<void> {
     const QIcon icon(QStringLiteral(":/yut/icons/32x32.png"));
     if (icon.isNull()) {
       return fail("the tray image cannot be decoded");
     }
     menu_ = std::make_unique<QMenu>();
-    for (const TrayMenuEntry &entry : spec.menu) {
+    for (const TrayMenuEntry &entry : request.menu) {
       if (entry.separator()) {
         menu_->addSeparator();
         continue;
@@ -316,8 +316,8 @@ Result<void> QtHost::build_tray(const TraySpec &spec) {
       connect(action, &QAction::triggered, this, [this, id] { handle_menu_event(*this, id); });
     }
     tray_ = std::make_unique<QSystemTrayIcon>(icon);
-    tray_->setObjectName(qs(spec.id));
-    tray_->setToolTip(qs(spec.tooltip));
+    tray_->setObjectName(qs(request.id));
+    tray_->setToolTip(qs(request.tooltip));
     // The menu opens on a right click only; Qt shows it for the context reason.
     tray_->setContextMenu(menu_.get());
     connect(tray_.get(), &QSystemTrayIcon::activated, this,

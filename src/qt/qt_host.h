@@ -51,7 +51,7 @@ public:
   Result<void> toggle_maximize(std::string_view window) override;
   Result<void> start_dragging(std::string_view window) override;
   Result<std::optional<Rect>> work_area_at(Point point) override;
-  Result<void> build_tray(const TraySpec &spec) override;
+  Result<void> build_tray(const TrayLayout &request) override;
   Result<std::vector<std::string>> open_dialog(std::string_view window,
                                                const DialogRequest &request) override;
   Result<void> open_url(std::string_view url) override;

@@ -65,7 +65,7 @@
         return;
       }
       try {
-        listener.handler({ event: name, id: listener.id, payload: value });
+        listener.handler(value);
       } catch (error) {
         setTimeout(function () {
           throw error;
@@ -99,30 +99,6 @@
       });
     });
   }
-
-  // Drag regions: "" on the element pressed, "deep" on it or any ancestor, "false" stops both.
-  function dragRegion(element) {
-    for (let node = element, own = true; node && node.nodeType === 1; node = node.parentElement) {
-      const value = node.getAttribute("data-yut-drag-region");
-      if (value === "false") {
-        return false;
-      }
-      if (value === "deep" || (value === "" && own)) {
-        return true;
-      }
-      own = false;
-    }
-    return false;
-  }
-
-  document.addEventListener("mousedown", function (event) {
-    if (event.button !== 0 || !dragRegion(event.target)) {
-      return;
-    }
-    event.preventDefault();
-    const operation = event.detail === 2 ? "window.toggle_maximize" : "window.start_dragging";
-    invoke(operation).catch(function () {});
-  });
 
   Object.defineProperty(window, "__YUT_IPC__", {
     value: Object.freeze({ label: label, invoke: invoke, listen: listen, unlisten: unlisten }),

@@ -81,9 +81,7 @@ describe("a running application", () => {
     const collect = (page) =>
       page.evaluate(() => {
         window.__lines = [];
-        return window.__YUT_IPC__.listen("yut://line", "any", (e) =>
-          window.__lines.push(e.payload),
-        );
+        return window.__YUT_IPC__.listen("yut://line", "any", (e) => window.__lines.push(e));
       });
     await collect(app.pages.main);
     await collect(app.pages.popover);
@@ -115,13 +113,13 @@ describe("a running application", () => {
     await app.pages.main.evaluate(() => {
       window.__navigations = [];
       return window.__YUT_IPC__.listen("yut://navigate", "main", (e) =>
-        window.__navigations.push(e.payload),
+        window.__navigations.push(e),
       );
     });
     await app.pages.popover.evaluate(() => {
       window.__navigations = [];
       return window.__YUT_IPC__.listen("yut://navigate", "any", (e) =>
-        window.__navigations.push(e.payload),
+        window.__navigations.push(e),
       );
     });
     const request = { view: "agent", agent: "codex" };
@@ -225,6 +223,61 @@ describe("a running application", () => {
   });
 });
 
+describe("the front end over the shell", () => {
+  let app;
+  before(async () => {
+    app = await launch();
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  // The page's own client reads the double's overview through the bridge and draws the rail.
+  const railAgents = (page) =>
+    waitFor("the rail with every agent", () =>
+      page.evaluate(() => {
+        const names = [...document.querySelectorAll(".rail__agents li")].map((li) =>
+          li.textContent.trim(),
+        );
+        return names.length === 11 ? names : undefined;
+      }),
+    );
+
+  test("the main window draws every agent in both languages and themes without overflow", async () => {
+    const page = app.pages.main;
+    mkdirSync(artifacts, { recursive: true });
+    const cases = [
+      ["en", "light", "Installed"],
+      ["zh", "dark", "已安装"],
+    ];
+    for (const [language, theme, installed] of cases) {
+      await page.evaluate(
+        (language, theme) => {
+          localStorage.setItem("yut.language", language);
+          localStorage.setItem("yut.theme", theme);
+        },
+        language,
+        theme,
+      );
+      await page.reload();
+      const names = await railAgents(page);
+      assert.ok(
+        names.some((name) => name.includes("Codex")),
+        names.join(", "),
+      );
+      const view = await page.evaluate(() => ({
+        theme: document.documentElement.dataset.theme,
+        text: document.body.innerText,
+        overflow: document.documentElement.scrollWidth > window.innerWidth,
+      }));
+      assert.equal(view.theme, theme);
+      assert.ok(view.text.includes(installed), view.text);
+      assert.equal(view.overflow, false);
+      await page.screenshot({ path: join(artifacts, `main-${language}-${theme}.png`) });
+    }
+  });
+});
+
 describe("the tray", () => {
   let app;
   before(async () => {
@@ -249,7 +302,7 @@ describe("the tray", () => {
     await app.pages.popover.evaluate(() => {
       window.__shown = [];
       return window.__YUT_IPC__.listen("yut://popover-shown", "popover", (e) =>
-        window.__shown.push(e.payload),
+        window.__shown.push(e),
       );
     });
     const icon = await waitFor("the tray icon", async () => trayIcon(app));

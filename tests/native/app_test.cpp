@@ -52,7 +52,7 @@ TEST_F(SetUpStep, RegistersStatesAndBuildsTheTray) {
   ASSERT_TRUE(app.popover());
   EXPECT_FALSE(app.popover()->hidden_at());
   EXPECT_TRUE(app.watch());
-  EXPECT_EQ(host.tray(), tray_spec(false)); // YUT_LANG=zh
+  EXPECT_EQ(host.tray(), tray_layout(false)); // YUT_LANG=zh
   ASSERT_NE(log_path(), nullptr);
   EXPECT_EQ(log.records("watch.start").size(), 1u);
 }

@@ -34,14 +34,14 @@ TEST(TrayLanguage, ChineseOnlyForZhTags) {
   }
 }
 
-TEST(TraySpec, MenuInBothLanguages) {
-  const TraySpec zh = tray_spec(false);
+TEST(TrayLayout, MenuInBothLanguages) {
+  const TrayLayout zh = tray_layout(false);
   EXPECT_EQ(zh.id, "main");
   EXPECT_EQ(zh.tooltip, "YUT");
   EXPECT_FALSE(zh.menu_on_left_click);
   EXPECT_EQ(zh.menu,
             (std::vector<TrayMenuEntry>{{"open-main", "打开 YUT"}, {}, {"quit", "退出 YUT"}}));
-  EXPECT_EQ(tray_spec(true).menu,
+  EXPECT_EQ(tray_layout(true).menu,
             (std::vector<TrayMenuEntry>{{"open-main", "Open YUT"}, {}, {"quit", "Quit YUT"}}));
 }
 
@@ -90,7 +90,7 @@ TEST(TrayMenu, OpenMainQuitAndUnknownItems) {
 TEST(TrayBuild, PassesTheSpecAndTheHostsError) {
   FakeHost host;
   ASSERT_TRUE(build_tray(host, true));
-  EXPECT_EQ(host.tray(), tray_spec(true));
+  EXPECT_EQ(host.tray(), tray_layout(true));
   FakeHost broken;
   broken.fail_op("build_tray");
   EXPECT_EQ(build_tray(broken, false).error(), "build_tray failed");

@@ -250,7 +250,7 @@ Result<std::optional<Rect>> FakeHost::work_area_at(Point point) {
   return std::optional<Rect>{};
 }
 
-std::optional<TraySpec> FakeHost::tray() const {
+std::optional<TrayLayout> FakeHost::tray() const {
   std::lock_guard lock(mutex_);
   return tray_;
 }
@@ -260,11 +260,11 @@ void FakeHost::set_dialog_answer(std::vector<std::string> paths) {
   dialog_answer_ = std::move(paths);
 }
 
-Result<void> FakeHost::build_tray(const TraySpec &spec) {
+Result<void> FakeHost::build_tray(const TrayLayout &request) {
   std::lock_guard lock(mutex_);
   auto outcome = service_op("build_tray", "build_tray");
   if (outcome) {
-    tray_ = spec;
+    tray_ = request;
   }
   return outcome;
 }

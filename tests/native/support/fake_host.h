@@ -86,10 +86,10 @@ public:
 
   // ---- Desktop services ----
 
-  std::optional<TraySpec> tray() const;
+  std::optional<TrayLayout> tray() const;
   // What the next dialog answers (empty: cancelled).
   void set_dialog_answer(std::vector<std::string> paths);
-  Result<void> build_tray(const TraySpec &spec) override;
+  Result<void> build_tray(const TrayLayout &request) override;
   Result<std::vector<std::string>> open_dialog(std::string_view window,
                                                const DialogRequest &request) override;
   Result<void> open_url(std::string_view url) override;
@@ -145,7 +145,7 @@ private:
   std::vector<Monitor> monitors_;
   std::set<std::string, std::less<>> failing_;
   std::vector<std::string> calls_;
-  std::optional<TraySpec> tray_;
+  std::optional<TrayLayout> tray_;
   std::vector<std::string> dialog_answer_;
   std::optional<int> exit_code_;
 };

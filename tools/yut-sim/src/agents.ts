@@ -1,34 +1,36 @@
 // One agent as the program reports it: the catalogue's facts joined with its state.
 import { join } from "node:path";
-import { agentSpec, type AgentSpec, type Surface } from "./catalog";
+import { agentSpec, type AgentProfile, type Surface } from "./catalog";
 import type { Context } from "./context";
 import { CliFailure } from "./output";
 import type { AgentState, RouteState, State } from "./state";
 
 export interface Found {
-  spec: AgentSpec;
+  profile: AgentProfile;
   agent: AgentState;
 }
 
 export function findAgent(ctx: Context, state: State, id: string): Found {
-  const spec = agentSpec(id);
+  const profile = agentSpec(id);
   const agent = state.agents[id];
-  if (spec === undefined || agent === undefined) {
+  if (profile === undefined || agent === undefined) {
     throw new CliFailure(
       "YUT_AGENT_UNKNOWN",
       ctx.t("agent.unknown", { id }),
       ctx.t("agent.unknown.hint"),
     );
   }
-  return { spec, agent };
+  return { profile, agent };
 }
 
-export function configPath(ctx: Context, spec: AgentSpec): string | null {
-  return spec.configFile === null ? null : join(ctx.paths.agentsDir, spec.id, spec.configFile);
+export function configPath(ctx: Context, profile: AgentProfile): string | null {
+  return profile.configFile === null
+    ? null
+    : join(ctx.paths.agentsDir, profile.id, profile.configFile);
 }
 
-export function appPath(ctx: Context, spec: AgentSpec): string {
-  return join(ctx.paths.appsDir, spec.name);
+export function appPath(ctx: Context, profile: AgentProfile): string {
+  return join(ctx.paths.appsDir, profile.name);
 }
 
 /** Numeric order of dotted versions; enough for the versions this program reports. */
@@ -43,7 +45,7 @@ export function compareVersions(a: string, b: string): number {
 }
 
 export function versionChecks(found: Found, fresh: boolean) {
-  return found.spec.forms.map((form) => {
+  return found.profile.forms.map((form) => {
     const installed = found.agent.versions[form.surface];
     let check = "current";
     if (installed === undefined) check = "not-installed";
@@ -61,9 +63,9 @@ export function isInstalled(agent: AgentState): boolean {
   return Object.keys(agent.versions).length > 0;
 }
 
-export function routesFor(spec: AgentSpec, routes: readonly RouteState[]) {
+export function routesFor(profile: AgentProfile, routes: readonly RouteState[]) {
   return routes
-    .filter((route) => route.protocols.includes(spec.protocol))
+    .filter((route) => route.protocols.includes(profile.protocol))
     .map((route) => ({
       id: route.id,
       name: route.name,
@@ -81,40 +83,40 @@ export function hostOf(url: string): string {
 }
 
 export function agentRecord(ctx: Context, state: State, found: Found) {
-  const { spec, agent } = found;
+  const { profile, agent } = found;
   const installedForm = (surface: Surface) => agent.versions[surface] ?? null;
   const unreadable = agent.connection === "unreadable";
   return {
-    id: spec.id,
-    name: spec.name,
+    id: profile.id,
+    name: profile.name,
     connection: agent.connection,
-    mode: spec.mode,
-    surfaces: spec.surfaces,
-    experimental: spec.experimental,
+    mode: profile.mode,
+    surfaces: profile.surfaces,
+    experimental: profile.experimental,
     installed: isInstalled(agent),
-    appPath: installedForm("app") === null ? null : appPath(ctx, spec),
+    appPath: installedForm("app") === null ? null : appPath(ctx, profile),
     appVersion: installedForm("app"),
     cliVersion: installedForm("cli"),
     versions: versionChecks(found, false),
-    configFile: configPath(ctx, spec),
+    configFile: configPath(ctx, profile),
     routeId: agent.routeId,
-    routes: routesFor(spec, state.routes),
+    routes: routesFor(profile, state.routes),
     standby: agent.standby,
     defaultModel: agent.defaultModel,
-    modelSelectable: spec.modelSelectable,
+    modelSelectable: profile.modelSelectable,
     outdated: agent.connection === "outdated" ? agent.outdated : null,
     problem: unreadable
       ? {
-          message: ctx.t("agent.unreadable", { name: spec.name }),
+          message: ctx.t("agent.unreadable", { name: profile.name }),
           hint: ctx.t("agent.unreadable.hint"),
         }
       : null,
     routesProblem: null,
     restartRequired: agent.restartRequired,
-    confirms: spec.confirms,
-    installable: spec.forms.some((form) => form.way !== "page"),
-    downloadUrl: spec.downloadUrl,
-    installs: spec.forms.map((form) => ({
+    confirms: profile.confirms,
+    installable: profile.forms.some((form) => form.way !== "page"),
+    downloadUrl: profile.downloadUrl,
+    installs: profile.forms.map((form) => ({
       surface: form.surface,
       installed: agent.versions[form.surface] !== undefined,
       way: form.way,

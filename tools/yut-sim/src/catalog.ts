@@ -35,7 +35,7 @@ export interface FieldSpec {
   options: OptionSpec[];
 }
 
-export interface AgentSpec {
+export interface AgentProfile {
   id: string;
   name: string;
   surfaces: ("desktop" | "cli")[];
@@ -133,8 +133,8 @@ const openaiKeys = { url: "base_url", key: "api_key", model: "model" };
 
 // What most agents share; each entry below says only how it differs.
 function agent(
-  spec: Partial<AgentSpec> & Pick<AgentSpec, "id" | "name" | "forms" | "configFile">,
-): AgentSpec {
+  profile: Partial<AgentProfile> & Pick<AgentProfile, "id" | "name" | "forms" | "configFile">,
+): AgentProfile {
   return {
     surfaces: ["cli"],
     mode: "persistent",
@@ -147,11 +147,11 @@ function agent(
     downloadUrl: null,
     bundledCode: null,
     fields: [],
-    ...spec,
+    ...profile,
   };
 }
 
-export const AGENTS: readonly AgentSpec[] = [
+export const AGENTS: readonly AgentProfile[] = [
   agent({
     id: "claude-desktop",
     name: "Claude Desktop",
@@ -275,7 +275,7 @@ export const AGENTS: readonly AgentSpec[] = [
   }),
 ];
 
-export function agentSpec(id: string): AgentSpec | undefined {
+export function agentSpec(id: string): AgentProfile | undefined {
   return AGENTS.find((agent) => agent.id === id);
 }
 
@@ -299,8 +299,8 @@ export const MODELS = [
 export const DEFAULT_SPEED_MODELS = ["claude-sonnet-4-5", "gpt-5"] as const;
 
 /** The default model of an agent on the gateway, by the protocol it speaks. */
-export function defaultModelFor(spec: AgentSpec): string {
-  return spec.protocol === "anthropic" ? "claude-sonnet-4-5" : "gpt-5-codex";
+export function defaultModelFor(profile: AgentProfile): string {
+  return profile.protocol === "anthropic" ? "claude-sonnet-4-5" : "gpt-5-codex";
 }
 
 export const GATEWAY_HOST = "gateway.yut.invalid";

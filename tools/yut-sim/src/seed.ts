@@ -30,7 +30,7 @@ export function seedState(ctx: Context): State {
     mkdirSync(project(name), { recursive: true });
   }
   const agents: Record<string, AgentState> = {};
-  for (const spec of AGENTS) agents[spec.id] = blank(spec);
+  for (const profile of AGENTS) agents[profile.id] = blank(profile);
   const set = (id: string, change: Partial<AgentState>) => {
     const agent = agents[id];
     if (agent !== undefined) Object.assign(agent, change);
@@ -144,9 +144,9 @@ function writeSeedFiles(ctx: Context, state: State): void {
       savedAt: new Date().toISOString(),
     });
   }
-  for (const spec of AGENTS) {
-    const agent = state.agents[spec.id];
-    if (agent !== undefined) writeAgentConfig(ctx, state, spec, agent);
+  for (const profile of AGENTS) {
+    const agent = state.agents[profile.id];
+    if (agent !== undefined) writeAgentConfig(ctx, state, profile, agent);
   }
   // Kilo Code's file was edited by hand after it was connected; Pi's was left half written.
   const kilo = configPath(ctx, agentSpec("kilo")!);

@@ -4,7 +4,7 @@ import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { configPath } from "./agents";
 import { savedKey, keyPreview } from "./account";
-import { GATEWAY_URL, type AgentSpec } from "./catalog";
+import { GATEWAY_URL, type AgentProfile } from "./catalog";
 import type { Context } from "./context";
 import { removeFile, writeFileAtomic } from "./files";
 import type { MessageKey } from "./messages";
@@ -23,7 +23,7 @@ export interface Setting {
   purpose: MessageKey;
 }
 
-const OWN_URL: Record<AgentSpec["protocol"], string> = {
+const OWN_URL: Record<AgentProfile["protocol"], string> = {
   anthropic: "https://api.provider-one.invalid",
   responses: "https://api.provider-two.invalid/v1",
   chat: "https://api.provider-three.invalid/v1",
@@ -31,17 +31,17 @@ const OWN_URL: Record<AgentSpec["protocol"], string> = {
 const OWN_KEY = "sk-own-7Hq2xLm9Pd4RtV8w";
 
 /** The settings an agent had of its own before it was connected. */
-export function ownSettings(spec: AgentSpec): Setting[] {
+export function ownSettings(profile: AgentProfile): Setting[] {
   return [
     {
-      key: spec.keys.url,
-      written: OWN_URL[spec.protocol],
-      shown: OWN_URL[spec.protocol],
+      key: profile.keys.url,
+      written: OWN_URL[profile.protocol],
+      shown: OWN_URL[profile.protocol],
       group: "gateway",
       purpose: "purpose.url",
     },
     {
-      key: spec.keys.key,
+      key: profile.keys.key,
       written: OWN_KEY,
       shown: keyPreview(OWN_KEY),
       group: "key",
@@ -54,23 +54,23 @@ export function ownSettings(spec: AgentSpec): Setting[] {
 export function managedSettings(
   ctx: Context,
   state: State,
-  spec: AgentSpec,
+  profile: AgentProfile,
   agent: AgentState,
 ): Setting[] {
   const route = state.routes.find((candidate) => candidate.id === agent.routeId);
   const url = route?.baseUrl ?? GATEWAY_URL;
   const key = route === undefined ? (savedKey(ctx)?.key ?? "") : route.key;
   const settings: Setting[] = [
-    { key: spec.keys.url, written: url, shown: url, group: "gateway", purpose: "purpose.url" },
+    { key: profile.keys.url, written: url, shown: url, group: "gateway", purpose: "purpose.url" },
     {
-      key: spec.keys.key,
+      key: profile.keys.key,
       written: key,
       shown: keyPreview(key),
       group: "key",
       purpose: "purpose.key",
     },
   ];
-  if (spec.protocol === "anthropic" && spec.id === "claude-code") {
+  if (profile.protocol === "anthropic" && profile.id === "claude-code") {
     settings.push({
       key: "ANTHROPIC_API_KEY",
       written: "",
@@ -82,14 +82,14 @@ export function managedSettings(
   if (agent.defaultModel !== null) {
     const model = agent.defaultModel;
     settings.push({
-      key: spec.keys.model,
+      key: profile.keys.model,
       written: model,
       shown: model,
       group: "model",
       purpose: "purpose.model",
     });
   }
-  for (const field of spec.fields) {
+  for (const field of profile.fields) {
     const value = agent.preferences[field.key];
     if (value !== undefined) {
       settings.push({
@@ -120,34 +120,35 @@ function render(path: string, settings: readonly Setting[]): string {
 export function writeAgentConfig(
   ctx: Context,
   state: State,
-  spec: AgentSpec,
+  profile: AgentProfile,
   agent: AgentState,
 ): void {
-  const path = configPath(ctx, spec);
-  if (path === null || spec.mode !== "persistent") return;
+  const path = configPath(ctx, profile);
+  if (path === null || profile.mode !== "persistent") return;
   const connected = ["connected", "connected-edited", "outdated"].includes(agent.connection);
   if (connected) {
-    writeFileAtomic(path, render(path, managedSettings(ctx, state, spec, agent)));
-    if (agent.ownSettings) writeFileAtomic(backupPath(ctx, spec), render(path, ownSettings(spec)));
+    writeFileAtomic(path, render(path, managedSettings(ctx, state, profile, agent)));
+    if (agent.ownSettings)
+      writeFileAtomic(backupPath(ctx, profile), render(path, ownSettings(profile)));
   } else if (agent.ownSettings) {
-    writeFileAtomic(path, render(path, ownSettings(spec)));
+    writeFileAtomic(path, render(path, ownSettings(profile)));
   } else {
     removeFile(path);
   }
 }
 
-export function backupPath(ctx: Context, spec: AgentSpec): string {
-  return join(ctx.paths.agentsDir, spec.id, `${spec.configFile ?? "settings"}.yut-backup`);
+export function backupPath(ctx: Context, profile: AgentProfile): string {
+  return join(ctx.paths.agentsDir, profile.id, `${profile.configFile ?? "settings"}.yut-backup`);
 }
 
-export function configExists(ctx: Context, spec: AgentSpec): boolean {
-  const path = configPath(ctx, spec);
+export function configExists(ctx: Context, profile: AgentProfile): boolean {
+  const path = configPath(ctx, profile);
   return path !== null && existsSync(path);
 }
 
 /** The text now in the file for one key, when the file holds it. */
-export function currentValue(ctx: Context, spec: AgentSpec, key: string): string | null {
-  const path = configPath(ctx, spec);
+export function currentValue(ctx: Context, profile: AgentProfile, key: string): string | null {
+  const path = configPath(ctx, profile);
   if (path === null) return null;
   let text: string;
   try {

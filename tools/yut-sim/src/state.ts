@@ -1,7 +1,7 @@
 // The double's state, one JSON file in its state folder, so that consecutive runs see each other's
 // effects. Tests may edit it between runs (for example to put an agent into another connection
 // state); a missing or unreadable file is seeded afresh.
-import { AGENTS, type AgentSpec, type RouteProtocol, type Surface } from "./catalog";
+import { AGENTS, type AgentProfile, type RouteProtocol, type Surface } from "./catalog";
 import type { Context } from "./context";
 import { readJson, writeJson } from "./files";
 import type { Paths } from "./paths";
@@ -78,7 +78,7 @@ export interface State {
   account: AccountState;
 }
 
-export function blank(spec: AgentSpec): AgentState {
+export function blank(profile: AgentProfile): AgentState {
   return {
     connection: "absent",
     versions: {},
@@ -90,7 +90,8 @@ export function blank(spec: AgentSpec): AgentState {
     restartRequired: false,
     stale: [],
     preferences: {},
-    bundledCode: spec.bundledCode === null ? null : { version: spec.bundledCode, state: "ready" },
+    bundledCode:
+      profile.bundledCode === null ? null : { version: profile.bundledCode, state: "ready" },
     sessions: [],
   };
 }
@@ -112,7 +113,7 @@ export function loadState(ctx: Context): State {
   const value = readJson(paths.state);
   if (isState(value)) {
     // Agents added to the catalogue after the file was written start blank.
-    for (const spec of AGENTS) value.agents[spec.id] ??= blank(spec);
+    for (const profile of AGENTS) value.agents[profile.id] ??= blank(profile);
     return value;
   }
   const seeded = seedState(ctx);

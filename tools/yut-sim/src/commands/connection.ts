@@ -3,7 +3,7 @@ import { join } from "node:path";
 import { keyPreview, requireSignIn } from "../account";
 import { parseArgs, optionValue } from "../args";
 import { configPath, findAgent, versionChecks, type Found } from "../agents";
-import { MODELS, defaultModelFor, type AgentSpec } from "../catalog";
+import { MODELS, defaultModelFor, type AgentProfile } from "../catalog";
 import type { Context } from "../context";
 import { CliFailure } from "../output";
 import {
@@ -42,16 +42,16 @@ export async function connect(ctx: Context, args: string[]) {
   const id = parsed.words[0]!;
   const route = optionValue(parsed, "route");
   const { name, target } = updateState(ctx, (state) => {
-    const { spec, agent } = findAgent(ctx, state, id);
+    const { profile, agent } = findAgent(ctx, state, id);
     if (NOT_CONNECTABLE.includes(agent.connection)) {
       throw new CliFailure(
         "YUT_NOT_CONNECTABLE",
-        ctx.t("connect.refused", { name: spec.name, state: agent.connection }),
+        ctx.t("connect.refused", { name: profile.name, state: agent.connection }),
       );
     }
     if (route === "own") {
       if (!agent.ownSettings) {
-        throw new CliFailure("YUT_NO_OWN_SETTINGS", ctx.t("connect.noOwn", { name: spec.name }));
+        throw new CliFailure("YUT_NO_OWN_SETTINGS", ctx.t("connect.noOwn", { name: profile.name }));
       }
       Object.assign(agent, {
         connection: "standby",
@@ -59,8 +59,8 @@ export async function connect(ctx: Context, args: string[]) {
         routeId: null,
         outdated: null,
       });
-      writeAgentConfig(ctx, state, spec, agent);
-      return { name: spec.name, target: ctx.t("target.own") };
+      writeAgentConfig(ctx, state, profile, agent);
+      return { name: profile.name, target: ctx.t("target.own") };
     }
     const routeId = route === undefined ? agent.routeId : route === "yut" ? null : route;
     const chosen = state.routes.find((candidate) => candidate.id === routeId);
@@ -77,16 +77,16 @@ export async function connect(ctx: Context, args: string[]) {
       routeId,
       standby: agent.ownSettings,
       outdated: null,
-      restartRequired: spec.surfaces.includes("desktop"),
+      restartRequired: profile.surfaces.includes("desktop"),
     });
-    if (spec.modelSelectable) {
+    if (profile.modelSelectable) {
       const models: readonly string[] = chosen?.models ?? MODELS;
       if (agent.defaultModel === null || !models.includes(agent.defaultModel)) {
-        agent.defaultModel = chosen?.models[0] ?? defaultModelFor(spec);
+        agent.defaultModel = chosen?.models[0] ?? defaultModelFor(profile);
       }
     }
-    writeAgentConfig(ctx, state, spec, agent);
-    return { name: spec.name, target: chosen?.name ?? "YutAI" };
+    writeAgentConfig(ctx, state, profile, agent);
+    return { name: profile.name, target: chosen?.name ?? "YutAI" };
   });
   ctx.out.say(ctx.t("connect.done", { name, target }));
   return { agent: id, connected: true };
@@ -95,38 +95,41 @@ export async function connect(ctx: Context, args: string[]) {
 export async function disconnect(ctx: Context, args: string[]) {
   const parsed = parseArgs(ctx, args, { usage: "desktop disconnect <agent>", words: 1 });
   const id = parsed.words[0]!;
-  const spec = updateState(ctx, (state) => {
-    const { spec, agent } = findAgent(ctx, state, id);
+  const profile = updateState(ctx, (state) => {
+    const { profile, agent } = findAgent(ctx, state, id);
     if (!DISCONNECTABLE.includes(agent.connection)) {
-      throw new CliFailure("YUT_NOT_CONNECTED", ctx.t("disconnect.refused", { name: spec.name }));
+      throw new CliFailure(
+        "YUT_NOT_CONNECTED",
+        ctx.t("disconnect.refused", { name: profile.name }),
+      );
     }
     Object.assign(agent, {
       connection: "available",
       routeId: null,
       standby: false,
       outdated: null,
-      restartRequired: spec.surfaces.includes("desktop"),
+      restartRequired: profile.surfaces.includes("desktop"),
     });
-    writeAgentConfig(ctx, state, spec, agent);
-    return spec;
+    writeAgentConfig(ctx, state, profile, agent);
+    return profile;
   });
-  ctx.out.say(ctx.t("disconnect.done", { name: spec.name }));
+  ctx.out.say(ctx.t("disconnect.done", { name: profile.name }));
   const notes = [];
-  if (spec.id === "claude-code") {
+  if (profile.id === "claude-code") {
     notes.push({ key: "setup.note.claudeSessions", text: ctx.t("note.sessions") });
   }
-  if (spec.surfaces.includes("desktop")) {
-    notes.push({ key: "setup.note.restart", text: ctx.t("note.restart", { name: spec.name }) });
+  if (profile.surfaces.includes("desktop")) {
+    notes.push({ key: "setup.note.restart", text: ctx.t("note.restart", { name: profile.name }) });
   }
   return { notes };
 }
 
-function fieldOf(ctx: Context, spec: AgentSpec, key: string) {
-  const field = spec.fields.find((candidate) => candidate.key === key);
+function fieldOf(ctx: Context, profile: AgentProfile, key: string) {
+  const field = profile.fields.find((candidate) => candidate.key === key);
   if (field === undefined) {
     throw new CliFailure(
       "YUT_FIELD_UNKNOWN",
-      ctx.t("set.unknownField", { field: key, name: spec.name }),
+      ctx.t("set.unknownField", { field: key, name: profile.name }),
     );
   }
   return field;
@@ -141,19 +144,19 @@ export async function set(ctx: Context, args: string[]) {
   const [id, key, value] = parsed.words as [string, string, string];
   const dryRun = parsed.flags.has("dry-run");
   return updateState(ctx, (state) => {
-    const { spec, agent } = findAgent(ctx, state, id);
+    const { profile, agent } = findAgent(ctx, state, id);
     if (key === "model") {
       const route = state.routes.find((candidate) => candidate.id === agent.routeId);
       const models: readonly string[] = route?.models ?? MODELS;
-      if (!spec.modelSelectable) {
-        throw new CliFailure("YUT_FIELD_LOCKED", ctx.t("set.modelLocked", { name: spec.name }));
+      if (!profile.modelSelectable) {
+        throw new CliFailure("YUT_FIELD_LOCKED", ctx.t("set.modelLocked", { name: profile.name }));
       }
       if (!models.includes(value)) {
         throw new CliFailure("YUT_MODEL_UNKNOWN", ctx.t("set.unknownModel", { model: value }));
       }
       if (!dryRun) agent.defaultModel = value;
     } else {
-      const field = fieldOf(ctx, spec, key);
+      const field = fieldOf(ctx, profile, key);
       const option = field.options.find((candidate) => candidate.value === value);
       if (value !== "default" && (option === undefined || option.supported === false)) {
         throw new CliFailure(
@@ -166,7 +169,7 @@ export async function set(ctx: Context, args: string[]) {
         else agent.preferences[key] = value;
       }
     }
-    if (!dryRun) writeAgentConfig(ctx, state, spec, agent);
+    if (!dryRun) writeAgentConfig(ctx, state, profile, agent);
     const conflicts =
       key === "sandbox" && value === "danger-full-access"
         ? [
@@ -193,24 +196,25 @@ function previewEntry(ctx: Context, setting: Setting) {
 export async function preview(ctx: Context, args: string[]) {
   const parsed = parseArgs(ctx, args, { usage: "desktop preview <agent>", words: 1 });
   const state = loadState(ctx);
-  const { spec, agent } = findAgent(ctx, state, parsed.words[0]!);
-  const file = configPath(ctx, spec) ?? join(ctx.paths.agentsDir, spec.id, "launch-profile.json");
+  const { profile, agent } = findAgent(ctx, state, parsed.words[0]!);
+  const file =
+    configPath(ctx, profile) ?? join(ctx.paths.agentsDir, profile.id, "launch-profile.json");
   const wanted = {
     ...agent,
-    defaultModel: agent.defaultModel ?? (spec.modelSelectable ? defaultModelFor(spec) : null),
+    defaultModel: agent.defaultModel ?? (profile.modelSelectable ? defaultModelFor(profile) : null),
   };
-  const writes = managedSettings(ctx, state, spec, wanted);
+  const writes = managedSettings(ctx, state, profile, wanted);
   const connected = CONNECTED.includes(agent.connection);
-  const replaces = agent.ownSettings && !connected ? ownSettings(spec) : [];
+  const replaces = agent.ownSettings && !connected ? ownSettings(profile) : [];
   return {
     file,
-    exists: configExists(ctx, spec),
+    exists: configExists(ctx, profile),
     replaces: replaces.map((setting) => previewEntry(ctx, setting)),
     writes: writes.map((setting) => previewEntry(ctx, setting)),
     ownedFiles: agent.ownSettings
       ? [
           {
-            path: backupPath(ctx, spec),
+            path: backupPath(ctx, profile),
             group: "profile",
             purpose: { text: ctx.t("purpose.backup") },
           },
@@ -221,7 +225,7 @@ export async function preview(ctx: Context, args: string[]) {
 
 function configState(ctx: Context, found: Found): string {
   if (found.agent.connection === "unreadable") return "unreadable";
-  if (CONNECTED.includes(found.agent.connection) && !configExists(ctx, found.spec))
+  if (CONNECTED.includes(found.agent.connection) && !configExists(ctx, found.profile))
     return "file-gone";
   return found.agent.connection === "connected-edited" ? "edited" : "intact";
 }
@@ -231,9 +235,9 @@ const MODELS_DIFF = { added: ["gpt-5-mini"], removed: ["o4-mini"] };
 
 /** The settings an update would rewrite: those whose value in the file is not the wanted one. */
 function changes(ctx: Context, state: State, found: Found) {
-  const { spec, agent } = found;
-  const differing = managedSettings(ctx, state, spec, agent).flatMap((setting) => {
-    const current = currentValue(ctx, spec, setting.key);
+  const { profile, agent } = found;
+  const differing = managedSettings(ctx, state, profile, agent).flatMap((setting) => {
+    const current = currentValue(ctx, profile, setting.key);
     if (current === setting.written) return [];
     const written = current === null || setting.group !== "key" ? current : keyPreview(current);
     return [{ key: setting.key, written, wanted: setting.shown }];
@@ -255,14 +259,14 @@ export async function config(ctx: Context, args: string[]) {
   const parsed = parseArgs(ctx, args, { usage: "desktop config <agent>", words: 1 });
   const state = loadState(ctx);
   const found = findAgent(ctx, state, parsed.words[0]!);
-  const { spec, agent } = found;
-  const file = configPath(ctx, spec);
+  const { profile, agent } = found;
+  const file = configPath(ctx, profile);
   if (file === null) {
-    throw new CliFailure("YUT_NO_CONFIG", ctx.t("config.none", { name: spec.name }));
+    throw new CliFailure("YUT_NO_CONFIG", ctx.t("config.none", { name: profile.name }));
   }
   const edited = agent.connection === "connected-edited";
-  const items = managedSettings(ctx, state, spec, agent).map((setting) => {
-    const current = currentValue(ctx, spec, setting.key);
+  const items = managedSettings(ctx, state, profile, agent).map((setting) => {
+    const current = currentValue(ctx, profile, setting.key);
     const item: Record<string, unknown> = {
       key: setting.key,
       value: setting.shown,
@@ -282,20 +286,20 @@ export async function config(ctx: Context, args: string[]) {
     ownedFiles: agent.ownSettings
       ? [
           {
-            path: backupPath(ctx, spec),
+            path: backupPath(ctx, profile),
             purpose: { text: ctx.t("purpose.backup") },
             exists: agent.standby,
           },
         ]
       : [],
-    kept: spec.fields
+    kept: profile.fields
       .filter((field) => agent.preferences[field.key] !== undefined)
       .map((field) => field.key),
-    backup: agent.standby ? backupPath(ctx, spec) : null,
+    backup: agent.standby ? backupPath(ctx, profile) : null,
     outdated,
     changes: outdated === null ? [] : changes(ctx, state, found),
     models: outdated !== null && agent.outdated === "models" ? MODELS_DIFF : null,
-    fields: spec.fields.map((field) => {
+    fields: profile.fields.map((field) => {
       const value = agent.preferences[field.key] ?? "default";
       const editable = CONNECTED.includes(agent.connection) || agent.connection === "standby";
       return {

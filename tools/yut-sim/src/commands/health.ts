@@ -44,8 +44,8 @@ export async function doctor(ctx: Context, args: string[]) {
     status: "ok",
     message: ctx.t("doctor.gateway", { host: GATEWAY_HOST, ms: 84 }),
   });
-  for (const spec of AGENTS) {
-    const { agent } = findAgent(ctx, state, spec.id);
+  for (const profile of AGENTS) {
+    const { agent } = findAgent(ctx, state, profile.id);
     if (!isInstalled(agent) || agent.connection === "available" || agent.connection === "absent")
       continue;
     const status = BROKEN.includes(agent.connection)
@@ -54,11 +54,11 @@ export async function doctor(ctx: Context, args: string[]) {
         ? "warn"
         : "ok";
     const check: Record<string, unknown> = {
-      id: `agent.${spec.id}`,
+      id: `agent.${profile.id}`,
       group: "tools",
       status,
-      message: ctx.t(`doctor.agent.${status}`, { name: spec.name }),
-      agent: spec.id,
+      message: ctx.t(`doctor.agent.${status}`, { name: profile.name }),
+      agent: profile.id,
       setup: {
         connection: agent.connection,
         outdated: agent.connection === "outdated" ? agent.outdated : null,

@@ -3,7 +3,7 @@ import { mkdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { optionValue, parseArgs, usageError } from "../args";
 import { appPath, findAgent, isInstalled } from "../agents";
-import type { AgentSpec, FormSpec, Surface } from "../catalog";
+import type { AgentProfile, FormSpec, Surface } from "../catalog";
 import type { Context } from "../context";
 import { removeFile, writeJson } from "../files";
 import { CliFailure } from "../output";
@@ -32,18 +32,18 @@ function target(
   if (surface !== undefined && surface !== "app" && surface !== "cli") {
     throw usageError(ctx, "usage.invalidValue", { value: surface, name: "surface" }, usage);
   }
-  const { spec, agent } = findAgent(ctx, loadState(ctx), id);
+  const { profile, agent } = findAgent(ctx, loadState(ctx), id);
   const form =
     surface === undefined
-      ? (spec.forms.find((candidate) => fits(agent, candidate)) ?? spec.forms[0])
-      : spec.forms.find((candidate) => candidate.surface === surface);
+      ? (profile.forms.find((candidate) => fits(agent, candidate)) ?? profile.forms[0])
+      : profile.forms.find((candidate) => candidate.surface === surface);
   if (form === undefined) {
     throw new CliFailure(
       "YUT_SURFACE_UNKNOWN",
-      ctx.t("surface.none", { name: spec.name, surface: surface ?? "" }),
+      ctx.t("surface.none", { name: profile.name, surface: surface ?? "" }),
     );
   }
-  return { id, spec, agent, form };
+  return { id, profile, agent, form };
 }
 
 async function download(ctx: Context, label: string, total: number): Promise<void> {
@@ -72,12 +72,12 @@ async function relay(ctx: Context, lines: string[], outcome: StreamOutcome): Pro
   return exitCode;
 }
 
-function setupRecord(ctx: Context, spec: AgentSpec, surface: Surface): string {
-  return join(ctx.paths.setup, spec.id, `${surface}.json`);
+function setupRecord(ctx: Context, profile: AgentProfile, surface: Surface): string {
+  return join(ctx.paths.setup, profile.id, `${surface}.json`);
 }
 
 export async function install(ctx: Context, args: string[], outcome: StreamOutcome) {
-  const { id, spec, form } = target(
+  const { id, profile, form } = target(
     ctx,
     args,
     "install",
@@ -85,13 +85,13 @@ export async function install(ctx: Context, args: string[], outcome: StreamOutco
       agent.versions[candidate.surface] === undefined && candidate.way !== "page",
   );
   if (form.way === "page") {
-    ctx.out.say(ctx.t("install.page", { name: spec.name }));
+    ctx.out.say(ctx.t("install.page", { name: profile.name }));
     return { ok: true, exitCode: null, handoff: "page" };
   }
   let exitCode: number;
   if (form.portable === true) {
     // The archive is downloaded, checked and unpacked, and the app is shown where it now lies.
-    await download(ctx, `${spec.name} ${form.latest}`, form.size);
+    await download(ctx, `${profile.name} ${form.latest}`, form.size);
     for (const stage of ["check", "unpack", "reveal"] as const) {
       ctx.out.progress({ type: "stage", stage });
       await ctx.pause(400);
@@ -100,21 +100,21 @@ export async function install(ctx: Context, args: string[], outcome: StreamOutco
     ctx.out.progress({ type: "finished", ok: exitCode === 0, exitCode });
   } else if (form.way === "handoff") {
     // The installer is downloaded and checked first, then started.
-    await download(ctx, `${spec.name} ${form.latest}`, form.size);
+    await download(ctx, `${profile.name} ${form.latest}`, form.size);
     ctx.out.progress({ type: "stage", stage: "check" });
     await ctx.pause(400);
     ctx.out.progress({ type: "stage", stage: "verify" });
     await ctx.pause(400);
     ctx.out.progress({ type: "started", command: form.installCommand });
-    exitCode = await relay(ctx, [ctx.t("install.installer", { name: spec.name })], outcome);
+    exitCode = await relay(ctx, [ctx.t("install.installer", { name: profile.name })], outcome);
   } else {
     // The package manager runs at once and downloads for itself.
     ctx.out.progress({ type: "started", command: form.installCommand });
-    await download(ctx, `${spec.name} ${form.latest}`, form.size);
+    await download(ctx, `${profile.name} ${form.latest}`, form.size);
     ctx.out.progress({ type: "stage", stage: "verify" });
     exitCode = await relay(
       ctx,
-      ["added 1 package, changed 3 packages in 4s", `${spec.id} ${form.latest}`],
+      ["added 1 package, changed 3 packages in 4s", `${profile.id} ${form.latest}`],
       outcome,
     );
   }
@@ -125,14 +125,14 @@ export async function install(ctx: Context, args: string[], outcome: StreamOutco
     current.stale = current.stale.filter((surface) => surface !== form.surface);
     if (current.connection === "absent") current.connection = "available";
   });
-  if (form.surface === "app") mkdirSync(appPath(ctx, spec), { recursive: true });
-  writeJson(setupRecord(ctx, spec, form.surface), {
+  if (form.surface === "app") mkdirSync(appPath(ctx, profile), { recursive: true });
+  writeJson(setupRecord(ctx, profile, form.surface), {
     agent: id,
     surface: form.surface,
     version: form.latest,
     at: ctx.now(),
   });
-  ctx.out.say(ctx.t("install.done", { name: spec.name, version: form.latest }));
+  ctx.out.say(ctx.t("install.done", { name: profile.name, version: form.latest }));
   const handoff = form.portable === true ? "app" : form.way === "handoff" ? "installer" : null;
   return { ok: true, exitCode, handoff };
 }
@@ -140,12 +140,15 @@ export async function install(ctx: Context, args: string[], outcome: StreamOutco
 export async function prepare(ctx: Context, args: string[], outcome: StreamOutcome) {
   const parsed = parseArgs(ctx, args, { usage: "desktop prepare <agent>", words: 1 });
   const id = parsed.words[0]!;
-  const { spec, agent } = findAgent(ctx, loadState(ctx), id);
+  const { profile, agent } = findAgent(ctx, loadState(ctx), id);
   const code = agent.bundledCode;
   if (code === null || agent.versions.app === undefined) {
-    throw new CliFailure("YUT_NOTHING_TO_PREPARE", ctx.t("prepare.nothing", { name: spec.name }));
+    throw new CliFailure(
+      "YUT_NOTHING_TO_PREPARE",
+      ctx.t("prepare.nothing", { name: profile.name }),
+    );
   }
-  await download(ctx, `${spec.name} code ${code.version}`, 47_185_920);
+  await download(ctx, `${profile.name} code ${code.version}`, 47_185_920);
   for (const stage of ["check", "unpack", "verify"] as const) {
     ctx.out.progress({ type: "stage", stage });
     await ctx.pause(500);
@@ -160,7 +163,7 @@ export async function prepare(ctx: Context, args: string[], outcome: StreamOutco
     if (current.bundledCode !== null) current.bundledCode.state = "ready";
   });
   writeJson(join(ctx.paths.setup, id, "code.json"), { version: code.version, at: ctx.now() });
-  ctx.out.say(ctx.t("prepare.done", { name: spec.name }));
+  ctx.out.say(ctx.t("prepare.done", { name: profile.name }));
   return { ok: true, exitCode: 0 };
 }
 
@@ -174,34 +177,37 @@ const CONNECTED: readonly Connection[] = [
 ];
 
 export async function uninstall(ctx: Context, args: string[], outcome: StreamOutcome) {
-  const { id, spec, agent, form } = target(
+  const { id, profile, agent, form } = target(
     ctx,
     args,
     "uninstall",
     (current, candidate) => current.versions[candidate.surface] !== undefined,
   );
   if (agent.versions[form.surface] === undefined) {
-    throw new CliFailure("YUT_NOT_INSTALLED", ctx.t("uninstall.notInstalled", { name: spec.name }));
+    throw new CliFailure(
+      "YUT_NOT_INSTALLED",
+      ctx.t("uninstall.notInstalled", { name: profile.name }),
+    );
   }
   if (form.removal === null) {
     throw new CliFailure(
       "YUT_UNINSTALL_UNSUPPORTED",
-      ctx.t("uninstall.unsupported", { name: spec.name }),
+      ctx.t("uninstall.unsupported", { name: profile.name }),
     );
   }
   if (form.removal === "settings") {
     ctx.out.progress({ type: "started", command: "ms-settings:appsfeatures" });
     ctx.out.progress({ type: "finished", ok: true, exitCode: 0 });
-    ctx.out.say(ctx.t("uninstall.settings", { name: spec.name }));
+    ctx.out.say(ctx.t("uninstall.settings", { name: profile.name }));
     return { ok: true, exitCode: 0, disconnected: false, handoff: "settings" };
   }
   const command =
     form.removal === "trash"
-      ? `move "${appPath(ctx, spec)}" to the Recycle Bin`
+      ? `move "${appPath(ctx, profile)}" to the Recycle Bin`
       : form.removeCommand;
   const lines =
     form.removal === "trash"
-      ? [ctx.t("uninstall.trashed", { name: spec.name })]
+      ? [ctx.t("uninstall.trashed", { name: profile.name })]
       : ["removed 1 package in 2s"];
   ctx.out.progress({ type: "started", command });
   const exitCode = await relay(ctx, lines, outcome);
@@ -218,11 +224,11 @@ export async function uninstall(ctx: Context, args: string[], outcome: StreamOut
       outdated: null,
       restartRequired: false,
     });
-    if (wasConnected) writeAgentConfig(ctx, state, spec, current);
+    if (wasConnected) writeAgentConfig(ctx, state, profile, current);
     return wasConnected;
   });
-  if (form.surface === "app") rmSync(appPath(ctx, spec), { recursive: true, force: true });
-  removeFile(setupRecord(ctx, spec, form.surface));
-  ctx.out.say(ctx.t("uninstall.done", { name: spec.name }));
+  if (form.surface === "app") rmSync(appPath(ctx, profile), { recursive: true, force: true });
+  removeFile(setupRecord(ctx, profile, form.surface));
+  ctx.out.say(ctx.t("uninstall.done", { name: profile.name }));
   return { ok: true, exitCode, disconnected, handoff: null };
 }

@@ -30,7 +30,7 @@ export function readRecents(ctx: Context): RecentEntry[] {
 export function buildOverview(ctx: Context) {
   const state = loadState(ctx);
   return {
-    agents: AGENTS.map((spec) => agentRecord(ctx, state, findAgent(ctx, state, spec.id))),
+    agents: AGENTS.map((profile) => agentRecord(ctx, state, findAgent(ctx, state, profile.id))),
     recents: readRecents(ctx),
     account: accountRecord(ctx, state.account),
     gatewayHost: GATEWAY_HOST,

@@ -30,11 +30,11 @@ export async function open(ctx: Context, args: string[]) {
     throw usageError(ctx, "usage.together", { first: "--session", second: "--continue" }, usage);
   }
   const name = updateState(ctx, (state) => {
-    const { spec, agent } = findAgent(ctx, state, id);
+    const { profile, agent } = findAgent(ctx, state, id);
     const installed =
       surface === undefined ? isInstalled(agent) : agent.versions[surface] !== undefined;
     if (!installed) {
-      throw new CliFailure("YUT_NOT_INSTALLED", ctx.t("open.notInstalled", { name: spec.name }));
+      throw new CliFailure("YUT_NOT_INSTALLED", ctx.t("open.notInstalled", { name: profile.name }));
     }
     if (dir !== null && !(existsSync(dir) && statSync(dir).isDirectory())) {
       throw new CliFailure("YUT_DIR_MISSING", ctx.t("open.noDir", { dir }));
@@ -43,7 +43,7 @@ export async function open(ctx: Context, args: string[]) {
       throw new CliFailure("YUT_SESSION_UNKNOWN", ctx.t("session.unknown", { id: sessionId }));
     }
     agent.restartRequired = false;
-    return spec.name;
+    return profile.name;
   });
   const recents = readRecents(ctx).filter((entry) => !(entry.agent === id && entry.dir === dir));
   recents.unshift({ agent: id, dir, at: ctx.now() });
@@ -61,8 +61,8 @@ export async function sessions(ctx: Context, args: string[]) {
     throw usageError(ctx, "usage.invalidValue", { value: String(limitText), name: "limit" }, usage);
   }
   const dir = optionValue(parsed, "dir");
-  const { spec, agent } = findAgent(ctx, loadState(ctx), parsed.words[0]!);
-  const listed = spec.sessions.supported
+  const { profile, agent } = findAgent(ctx, loadState(ctx), parsed.words[0]!);
+  const listed = profile.sessions.supported
     ? agent.sessions
         .filter((session) => dir === undefined || session.dir === dir)
         .sort((a, b) => b.updatedAt.localeCompare(a.updatedAt))
@@ -72,8 +72,8 @@ export async function sessions(ctx: Context, args: string[]) {
     ["connected", "connected-edited", "outdated"].includes(agent.connection) &&
     agent.routeId === null;
   return {
-    agent: spec.id,
-    supported: spec.sessions.supported,
+    agent: profile.id,
+    supported: profile.sessions.supported,
     sessions: listed.map((session) => ({
       id: session.id,
       dir: session.dir,
@@ -83,7 +83,7 @@ export async function sessions(ctx: Context, args: string[]) {
       blocked: existsSync(session.dir) ? null : "missing-dir",
       action: session.fork ? "fork" : "resume",
     })),
-    deletable: spec.sessions.deletable,
+    deletable: profile.sessions.deletable,
     line: gateway
       ? "yut"
       : agent.connection === "standby" || agent.connection === "available"
@@ -104,11 +104,11 @@ export async function deleteSessions(ctx: Context, args: string[]) {
   }
   if (items.length === 0) throw usageError(ctx, "usage.noSession", {}, usage);
   const results = updateState(ctx, (state) => {
-    const { spec, agent } = findAgent(ctx, state, parsed.words[0]!);
-    if (!spec.sessions.deletable) {
+    const { profile, agent } = findAgent(ctx, state, parsed.words[0]!);
+    if (!profile.sessions.deletable) {
       throw new CliFailure(
         "YUT_SESSIONS_NOT_DELETABLE",
-        ctx.t("sessions.notDeletable", { name: spec.name }),
+        ctx.t("sessions.notDeletable", { name: profile.name }),
       );
     }
     return items.map((item) => {

@@ -152,7 +152,7 @@ export async function routeDefault(ctx: Context, args: string[]) {
   });
   const [agentId, routeId] = parsed.words as [string, string];
   const name = updateState(ctx, (state) => {
-    const { spec, agent } = findAgent(ctx, state, agentId);
+    const { profile, agent } = findAgent(ctx, state, agentId);
     const route = state.routes.find((candidate) => candidate.id === routeId);
     if (routeId !== "yut" && route === undefined) {
       throw new CliFailure(
@@ -161,10 +161,10 @@ export async function routeDefault(ctx: Context, args: string[]) {
         ctx.t("route.unknown.hint"),
       );
     }
-    if (route !== undefined && !route.protocols.includes(spec.protocol)) {
+    if (route !== undefined && !route.protocols.includes(profile.protocol)) {
       throw new CliFailure(
         "YUT_ROUTE_PROTOCOL",
-        ctx.t("route.protocol", { name: spec.name, route: route.name }),
+        ctx.t("route.protocol", { name: profile.name, route: route.name }),
       );
     }
     agent.routeId = route === undefined ? null : route.id;
@@ -175,8 +175,8 @@ export async function routeDefault(ctx: Context, args: string[]) {
     ) {
       agent.defaultModel = route.models[0] ?? agent.defaultModel;
     }
-    if (CONNECTED.includes(agent.connection)) writeAgentConfig(ctx, state, spec, agent);
-    return spec.name;
+    if (CONNECTED.includes(agent.connection)) writeAgentConfig(ctx, state, profile, agent);
+    return profile.name;
   });
   ctx.out.say(ctx.t("route.defaultSet", { name, route: routeId }));
   return { agent: agentId, route: routeId };
