@@ -87,7 +87,7 @@ function pssKiB(pids) {
   return total;
 }
 
-async function measure(program, env, isMain) {
+async function measure(program, env, isMain, ready) {
   const screen = await display();
   const port = await freePort();
   const started = Date.now();
@@ -141,11 +141,14 @@ async function measure(program, env, isMain) {
             );
         }),
     );
+    // From the page's start to the ready screen, on the page's own clock.
+    const readyMs = ready ? await page.evaluate(ready) : undefined;
     await browser.disconnect();
     await sleep(settleMs);
     const pids = tree(child.pid);
     return {
       startupMs: paintedAt - started,
+      readyMs,
       pssMiB: pssKiB(pids) / 1024,
       processes: pids.length,
     };
@@ -193,6 +196,15 @@ const programs = {
       YUT_SIM_TIME_SCALE: "0",
     }),
     isMain: (page) => page.evaluate(() => window.__YUT_IPC__?.label === "main"),
+    // The ready screen: the rail lists the double's eleven agents.
+    ready: () =>
+      new Promise((ok) => {
+        const check = () =>
+          document.querySelectorAll(".rail__agents li").length === 11
+            ? ok(performance.now())
+            : requestAnimationFrame(check);
+        check();
+      }),
   },
   baseline: {
     path: join(build, "yut-bench-baseline"),
@@ -208,7 +220,7 @@ const results = { "yut-desktop": [], baseline: [] };
 for (let round = 0; round < rounds; round++) {
   for (const [name, program] of Object.entries(programs)) {
     results[name].push(
-      await measure(program.path, program.env, program.isMain),
+      await measure(program.path, program.env, program.isMain, program.ready),
     );
   }
 }
@@ -219,6 +231,9 @@ for (const [name, runs] of Object.entries(results)) {
     startupMs: Math.round(median(runs.map((r) => r.startupMs))),
     pssMiB: Math.round(median(runs.map((r) => r.pssMiB))),
     processes: median(runs.map((r) => r.processes)),
+    ...(runs[0].readyMs === undefined
+      ? {}
+      : { readyMs: Math.round(median(runs.map((r) => r.readyMs))) }),
   };
 }
 console.log(
