@@ -1,3 +1,5 @@
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import { fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { bridge } from "../platform/bridge";
@@ -170,6 +172,19 @@ describe("Skeleton", () => {
     const status = screen.getByRole("status");
     expect(status).toHaveTextContent("Loading sessions");
     expect(status.querySelectorAll(".skeleton__bar")).toHaveLength(1);
+  });
+
+  it("draws the odd bars short and the even bars long", () => {
+    const style = document.createElement("style");
+    style.textContent = readFileSync(join(__dirname, "../styles/kit.css"), "utf8");
+    document.head.append(style);
+    try {
+      const { container } = render(<Skeleton lines={3} label="Loading" />);
+      const bars = Array.from(container.querySelectorAll(".skeleton__bar"));
+      expect(bars.map((bar) => getComputedStyle(bar).width)).toEqual(["55%", "80%", "55%"]);
+    } finally {
+      style.remove();
+    }
   });
 });
 
