@@ -8,7 +8,7 @@ import { GATEWAY_URL, type AgentProfile } from "./catalog";
 import type { Context } from "./context";
 import { removeFile, writeFileAtomic } from "./files";
 import type { MessageKey } from "./messages";
-import type { AgentState, State } from "./state";
+import type { AgentState, Connection, State } from "./state";
 
 export type Group =
   "gateway" | "key" | "cleared" | "model" | "catalog" | "session" | "profile" | "preference";
@@ -171,4 +171,28 @@ export function currentValue(ctx: Context, profile: AgentProfile, key: string): 
   } catch {
     return null;
   }
+}
+
+/**
+ * The connection as the agent's file shows it. A connection recorded as plain reads as
+ * "broken-file" once its file is gone, "overridden" once another program rewrote the gateway
+ * address, and "connected-edited" once a setting it wrote was changed by hand. The key is left out:
+ * a replaced key is reported as an out-of-date connection instead.
+ */
+export function observedConnection(
+  ctx: Context,
+  state: State,
+  profile: AgentProfile,
+  agent: AgentState,
+): Connection {
+  const recorded = agent.connection;
+  if (recorded !== "connected" && recorded !== "connected-edited") return recorded;
+  if (profile.mode !== "persistent" || configPath(ctx, profile) === null) return recorded;
+  if (!configExists(ctx, profile)) return "broken-file";
+  const settings = managedSettings(ctx, state, profile, agent).filter((s) => s.group !== "key");
+  const differs = (setting: Setting) => currentValue(ctx, profile, setting.key) !== setting.written;
+  if (settings.some((setting) => setting.group === "gateway" && differs(setting))) {
+    return "overridden";
+  }
+  return settings.some(differs) ? "connected-edited" : recorded;
 }

@@ -6,6 +6,7 @@ import type { Context } from "./context";
 import { readJson, writeJson } from "./files";
 import type { Paths } from "./paths";
 import { seedState } from "./seed";
+import { observedConnection } from "./settings";
 
 export type Connection =
   | "unsupported"
@@ -108,21 +109,46 @@ function isState(value: unknown): value is State {
   );
 }
 
+// What a run read from the agents' files in place of their recorded connection, by state object.
+const observations = new WeakMap<
+  State,
+  Map<string, { recorded: Connection; observed: Connection }>
+>();
+
+/** The recorded state with each connection as the agent's file now shows it. */
 export function loadState(ctx: Context): State {
   const paths = ctx.paths;
   const value = readJson(paths.state);
+  let state: State;
   if (isState(value)) {
     // Agents added to the catalogue after the file was written start blank.
     for (const profile of AGENTS) value.agents[profile.id] ??= blank(profile);
-    return value;
+    state = value;
+  } else {
+    state = seedState(ctx);
+    saveState(paths, state);
   }
-  const seeded = seedState(ctx);
-  saveState(paths, seeded);
-  return seeded;
+  const seen = new Map<string, { recorded: Connection; observed: Connection }>();
+  for (const profile of AGENTS) {
+    const agent = state.agents[profile.id]!;
+    const observed = observedConnection(ctx, state, profile, agent);
+    if (observed === agent.connection) continue;
+    seen.set(profile.id, { recorded: agent.connection, observed });
+    agent.connection = observed;
+  }
+  observations.set(state, seen);
+  return state;
 }
 
 export function saveState(paths: Paths, state: State): void {
-  writeJson(paths.state, state);
+  // An observed connection that no command changed is not recorded, so that putting the file
+  // back as it was brings the connection back too.
+  const copy = structuredClone(state);
+  for (const [id, { recorded, observed }] of observations.get(state) ?? []) {
+    const agent = copy.agents[id];
+    if (agent !== undefined && agent.connection === observed) agent.connection = recorded;
+  }
+  writeJson(paths.state, copy);
 }
 
 /** Reads the latest state, applies one change and writes it back: long runs change only their part. */

@@ -1,5 +1,5 @@
 // Consecutive runs see each other's effects, and the files the application watches change.
-import { existsSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
 import { YutError } from "../../../ui/src/client/errors";
 import type { Agent } from "../../../ui/src/client/records";
@@ -76,6 +76,65 @@ describe("connections", () => {
     await use.api.connect("opencode", "r-local-llm");
   });
 
+  it.each([
+    ["gone", "broken-file", () => null, "file-gone", undefined],
+    [
+      "rewritten by another program",
+      "overridden",
+      (text: string) => text.replace("https://gateway.yut.invalid", "https://elsewhere.invalid"),
+      "intact",
+      "edited",
+    ],
+    [
+      "edited by hand",
+      "connected-edited",
+      (text: string) => text.replace('"claude-sonnet-4-5"', '"claude-opus-4-1"'),
+      "edited",
+      "edited",
+    ],
+    [
+      "cut short by hand",
+      "connected-edited",
+      (text: string) => text.replace(/,\s*"ANTHROPIC_MODEL": "[^"]*"/, ""),
+      "edited",
+      "missing",
+    ],
+  ])(
+    "a connected agent whose file is %s reads as %s until the file is put back",
+    async (_name, connection, edit, state, itemState) => {
+      const file = (await agent("claude-code")).configFile!;
+      const original = readFileSync(file, "utf8");
+      const edited = edit(original);
+      if (edited === null) rmSync(file);
+      else writeFileSync(file, edited);
+      expect((await agent("claude-code")).connection).toBe(connection);
+      const config = await use.api.config("claude-code");
+      expect(config.state).toBe(state);
+      const changed = config.items.filter((item) => item.state !== undefined);
+      expect(changed.map((item) => item.state)).toEqual(itemState ? [itemState] : []);
+
+      writeFileSync(file, original);
+      expect((await agent("claude-code")).connection).toBe("connected");
+    },
+  );
+
+  it("repairing an agent whose file is gone writes it again", async () => {
+    const file = (await agent("claude-code")).configFile!;
+    rmSync(file);
+    await use.api.connect("claude-code");
+    expect((await agent("claude-code")).connection).toBe("connected");
+    expect(existsSync(file)).toBe(true);
+  });
+
+  it("uninstalling an agent whose settings were rewritten elsewhere leaves its file alone", async () => {
+    const file = (await agent("claude-code")).configFile!;
+    const rewritten = readFileSync(file, "utf8").replace("gateway.yut.invalid", "other.invalid");
+    writeFileSync(file, rewritten);
+    const result = await use.api.uninstall("claude-code", () => {});
+    expect(result).toMatchObject({ ok: true, disconnected: false });
+    expect(readFileSync(file, "utf8")).toBe(rewritten);
+  });
+
   it("a model change is written into the connected agent's file", async () => {
     await use.api.set("claude-code", "model", "claude-opus-4-1");
     expect((await agent("claude-code")).defaultModel).toBe("claude-opus-4-1");
@@ -144,8 +203,41 @@ describe("routes", () => {
     expect((await use.api.routes()).map((route) => route.id)).not.toContain("r-team-proxy");
   });
 
-  it("a route in use is not removed; the key of a new route is checked", async () => {
-    expect(await refusal(use.api.removeRoute("r-local-llm"))).toBe("YUT_ROUTE_IN_USE");
+  it("a route added again under its name replaces it; its agents' settings are out of date", async () => {
+    const draft = {
+      protocols: ["chat" as const],
+      name: "Local LLM",
+      url: "http://127.0.0.1:9090/v1",
+      models: [{ name: "qwen3-coder-30b", longContext: false }],
+    };
+    await use.api.addRoute(draft, "sk-local-0123456789");
+    const local = (await use.api.routes()).filter((route) => route.name === "Local LLM");
+    expect(local).toEqual([expect.objectContaining({ id: "r-local-llm", baseUrl: draft.url })]);
+    expect(await agent("kilo")).toMatchObject({
+      connection: "outdated",
+      outdated: "route",
+      routeId: "r-local-llm",
+    });
+    await use.api.connect("kilo");
+    expect(await agent("kilo")).toMatchObject({ connection: "connected" });
+    expect(readFileSync((await agent("kilo")).configFile!, "utf8")).toContain(":9090/v1");
+  });
+
+  it("a route in use can be removed; its agent keeps the id and must be switched", async () => {
+    await use.api.removeRoute("r-local-llm");
+    const kilo = await agent("kilo");
+    expect(kilo).toMatchObject({
+      connection: "outdated",
+      outdated: "route",
+      routeId: "r-local-llm",
+    });
+    expect(kilo.routes).toEqual([]);
+    expect(await refusal(use.api.connect("kilo"))).toBe("YUT_ROUTE_UNKNOWN");
+    await use.api.connect("kilo", "yut");
+    expect(await agent("kilo")).toMatchObject({ connection: "connected", routeId: null });
+  });
+
+  it("the key of a new route is checked", async () => {
     const draft = { protocols: ["chat" as const], name: "x", url: "https://x.invalid", models: [] };
     expect(await refusal(use.api.addRoute(draft, "sk-invalid-0123456"))).toBe("YUT_KEY_INVALID");
     expect(await refusal(use.api.addRoute(draft, "short"))).toBe("YUT_KEY_MALFORMED");

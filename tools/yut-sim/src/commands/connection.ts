@@ -28,6 +28,8 @@ const DISCONNECTABLE: readonly Connection[] = [
   "outdated",
 ];
 const CONNECTED: readonly Connection[] = ["connected", "connected-edited", "outdated"];
+/** The connections whose settings were written into the agent's file. */
+const WRITTEN: readonly Connection[] = [...CONNECTED, "broken-file", "overridden"];
 
 function purpose(ctx: Context, setting: Setting) {
   return { text: ctx.t(setting.purpose) };
@@ -224,10 +226,10 @@ export async function preview(ctx: Context, args: string[]) {
 }
 
 function configState(ctx: Context, found: Found): string {
-  if (found.agent.connection === "unreadable") return "unreadable";
-  if (CONNECTED.includes(found.agent.connection) && !configExists(ctx, found.profile))
-    return "file-gone";
-  return found.agent.connection === "connected-edited" ? "edited" : "intact";
+  const connection = found.agent.connection;
+  if (connection === "unreadable") return "unreadable";
+  if (WRITTEN.includes(connection) && !configExists(ctx, found.profile)) return "file-gone";
+  return connection === "connected-edited" ? "edited" : "intact";
 }
 
 // What the gateway's model list gained and lost since the connection was written.
@@ -264,7 +266,7 @@ export async function config(ctx: Context, args: string[]) {
   if (file === null) {
     throw new CliFailure("YUT_NO_CONFIG", ctx.t("config.none", { name: profile.name }));
   }
-  const edited = agent.connection === "connected-edited";
+  const written = WRITTEN.includes(agent.connection) && configExists(ctx, profile);
   const items = managedSettings(ctx, state, profile, agent).map((setting) => {
     const current = currentValue(ctx, profile, setting.key);
     const item: Record<string, unknown> = {
@@ -274,7 +276,10 @@ export async function config(ctx: Context, args: string[]) {
       group: setting.group,
       purpose: purpose(ctx, setting),
     };
-    if (edited && setting.group === "model") item.state = "edited";
+    // Settings changed or taken out of the file since the connection wrote them.
+    if (written && setting.group !== "key" && current !== setting.written) {
+      item.state = current === null ? "missing" : "edited";
+    }
     if (setting.group === "preference") item.onDisconnect = "keep";
     return item;
   });

@@ -5,10 +5,23 @@ import { GATEWAY_URL, type RouteProtocol } from "../catalog";
 import type { Context } from "../context";
 import { CliFailure } from "../output";
 import { writeAgentConfig } from "../settings";
-import { loadState, updateState, type RouteState } from "../state";
+import { loadState, updateState, type RouteState, type State } from "../state";
 
 const PROTOCOLS: readonly RouteProtocol[] = ["anthropic", "responses", "chat"];
 const CONNECTED = ["connected", "connected-edited", "outdated"];
+
+/**
+ * The agents connected through a route that was replaced or removed keep its id, and what was
+ * written into their files is out of date until they are updated or switched to another route.
+ */
+function routeChanged(state: State, id: string): void {
+  for (const agent of Object.values(state.agents)) {
+    if (agent.routeId === id && CONNECTED.includes(agent.connection)) {
+      agent.connection = "outdated";
+      agent.outdated = "route";
+    }
+  }
+}
 
 function routeRecord(route: RouteState) {
   return {
@@ -90,12 +103,17 @@ export async function addRoute(ctx: Context, args: string[]) {
   if (stray !== undefined) throw usageError(ctx, "usage.longContext", { model: stray }, usage);
   const key = readKey(ctx);
   const route = updateState(ctx, (state) => {
-    let id = slug(name);
-    for (let n = 2; state.routes.some((existing) => existing.id === id); n += 1)
-      id = `${slug(name)}-${n}`;
     const ordered = PROTOCOLS.filter((protocol) => protocols.includes(protocol));
+    // A route with the same name is replaced in place: it keeps its id, so the agents that use
+    // it go on using it with the new address and key.
+    const same = state.routes.findIndex((existing) => existing.name === name);
+    let id = same < 0 ? slug(name) : state.routes[same]!.id;
+    for (let n = 2; same < 0 && state.routes.some((existing) => existing.id === id); n += 1)
+      id = `${slug(name)}-${n}`;
     const added: RouteState = { id, name, protocols: ordered, baseUrl, key, models, longContext };
-    state.routes.push(added);
+    if (same < 0) state.routes.push(added);
+    else state.routes[same] = added;
+    routeChanged(state, id);
     return added;
   });
   ctx.out.say(ctx.t("route.added", { name, host: hostOf(baseUrl) }));
@@ -118,16 +136,8 @@ export async function removeRoute(ctx: Context, args: string[]) {
         ctx.t("route.unknown.hint"),
       );
     }
-    const users = Object.entries(state.agents).filter(([, agent]) => agent.routeId === id);
-    if (users.length > 0) {
-      const [agentId] = users[0]!;
-      throw new CliFailure(
-        "YUT_ROUTE_IN_USE",
-        ctx.t("route.inUse", { name: route.name, agent: agentId }),
-        ctx.t("route.inUse.hint"),
-      );
-    }
     state.routes.splice(index, 1);
+    routeChanged(state, id);
     return route.name;
   });
   ctx.out.say(ctx.t("route.removed", { name }));
