@@ -1,7 +1,7 @@
 import { act } from "@testing-library/react";
 import { createBridge } from "../platform/bridge";
 import { createFakeIpc, type FakeIpc } from "../platform/fakeIpc";
-import { setLogSink } from "../messages/logger";
+import { logError, setLogSink } from "../messages/logger";
 import { settle } from "../state/testing";
 import { startPage } from "./start";
 
@@ -48,6 +48,20 @@ describe("start of the page", () => {
     const events = ipc.listeners.map((listener) => `${listener.event}@${listener.target}`);
     expect(events).toEqual(expect.arrayContaining(["yut://changed@any", "yut://navigate@main"]));
     expect(document.querySelector(".titlebar")).not.toBeNull();
+  });
+
+  it.each(["main", "popover"])("the %s window's failures go to the shell's log", async (label) => {
+    document.body.innerHTML = '<div id="root"></div>';
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const { ipc, bridge } = bridgeFor(label);
+    await act(async () => {
+      startPage(bridge);
+      await settle();
+    });
+    logError("overview: load failed", "boom");
+    expect(ipc.calls.filter((call) => call.command === "log_event")).toEqual([
+      { command: "log_event", args: { what: "overview: load failed", detail: ["boom"] } },
+    ]);
   });
 
   it("the popover does not refresh while its document lacks the focus", async () => {
