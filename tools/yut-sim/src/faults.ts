@@ -10,6 +10,7 @@ export type FaultKind =
   | "plain"
   | "protocol"
   | "failed"
+  | "interrupt"
   | "orphan"
   | "version"
   | "version-fail";
@@ -44,6 +45,7 @@ export const FAULT_KINDS: readonly FaultKind[] = [
   "plain",
   "protocol",
   "failed",
+  "interrupt",
   "orphan",
   "version",
   "version-fail",

@@ -93,7 +93,10 @@ async function run(argv: readonly string[]): Promise<number> {
   try {
     // A first run seeds the state and the files around it before any command reads them.
     loadState(ctx);
-    const outcome = { failWith: fault?.kind === "failed" ? (fault.exitCode ?? 1) : null };
+    const outcome = {
+      failWith: fault?.kind === "failed" ? (fault.exitCode ?? 1) : null,
+      breakOff: fault?.kind === "interrupt",
+    };
     const data = await found.command.run(ctx, found.args, outcome);
     if (fault?.kind === "plain") ctx.out.say(ctx.t("plain.done"));
     else ctx.out.reply(data);

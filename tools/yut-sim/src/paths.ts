@@ -18,6 +18,8 @@ export interface Paths {
   agentsDir: string;
   appsDir: string;
   projectsDir: string;
+  /** Downloads that broke off, kept so that the next run goes on from there. */
+  downloadsDir: string;
 }
 
 /** `YUT_HOME` when set and not empty, else ".yut" in the home folder. */
@@ -42,5 +44,6 @@ export function pathsFor(home: string): Paths {
     agentsDir: join(sim, "agents"),
     appsDir: join(sim, "apps"),
     projectsDir: join(sim, "projects"),
+    downloadsDir: join(sim, "downloads"),
   };
 }

@@ -10,7 +10,7 @@ import {
   type ShellFailure,
 } from "../../../ui/src/client/errors";
 import { parseReply } from "../../../ui/src/client/envelope";
-import { ErrorCodes } from "../../../ui/src/client/records";
+import { ErrorCodes, type InstallEvent } from "../../../ui/src/client/records";
 import { SIM, useSandbox } from "./harness";
 
 const use = useSandbox();
@@ -81,6 +81,27 @@ describe("broken runs", () => {
     const api = use.sandbox.api(fault("failed:243", "desktop install"));
     const result = await api.install("qwen", () => {});
     expect(result).toEqual({ ok: false, exitCode: 243, handoff: null });
+  });
+
+  it("a download that breaks off fails as resumable, and the next run goes on from there", async () => {
+    use.sandbox.writeFaults([{ kind: "interrupt", command: "desktop install", times: 1 }]);
+    const received = () => {
+      const sizes: number[] = [];
+      return {
+        sizes,
+        listen: (event: InstallEvent) => event.type === "progress" && sizes.push(event.received),
+      };
+    };
+    const first = received();
+    const error = await failure(use.api.install("workbuddy", first.listen));
+    expect(error).toMatchObject({ name: "YutError", code: ErrorCodes.installDownloadFailed });
+    const broke = first.sizes.at(-1)!;
+    expect(broke).toBeGreaterThan(0);
+
+    const second = received();
+    expect(await use.api.install("workbuddy", second.listen)).toMatchObject({ ok: true });
+    expect(second.sizes[0]).toBe(broke);
+    expect(second.sizes.at(-1)).toBeGreaterThan(broke);
   });
 
   it("a stall keeps standard output silent for the given seconds, then answers", async () => {

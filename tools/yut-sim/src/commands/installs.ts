@@ -5,14 +5,17 @@ import { optionValue, parseArgs, usageError } from "../args";
 import { appPath, findAgent, isInstalled } from "../agents";
 import type { AgentProfile, FormSpec, Surface } from "../catalog";
 import type { Context } from "../context";
-import { removeFile, writeJson } from "../files";
+import { readJson, removeFile, writeJson } from "../files";
 import { CliFailure } from "../output";
 import { writeAgentConfig } from "../settings";
 import { loadState, updateState, type AgentState, type Connection } from "../state";
 
-/** How one streamed run ends when a fault asks it to fail: the command's exit code. */
+/** How one streamed run ends when a fault asks it to. */
 export interface StreamOutcome {
+  /** The command's exit code. */
   failWith: number | null;
+  /** The download breaks off halfway; what came is kept for the next run. */
+  breakOff: boolean;
 }
 
 const TICK_MS = 200;
@@ -46,16 +49,38 @@ function target(
   return { id, profile, agent, form };
 }
 
-async function download(ctx: Context, label: string, total: number): Promise<void> {
+interface Download {
+  /** Names the partial file kept between runs. */
+  id: string;
+  label: string;
+  total: number;
+}
+
+/** Streams the download's progress; a download that broke off earlier goes on from there. */
+async function download(ctx: Context, item: Download, outcome: StreamOutcome): Promise<void> {
+  const partial = join(ctx.paths.downloadsDir, `${item.id}.json`);
+  const kept = readJson(partial) as { received?: unknown; total?: unknown } | undefined;
+  const from = kept?.total === item.total && typeof kept.received === "number" ? kept.received : 0;
   ctx.out.progress({ type: "stage", stage: "download" });
-  ctx.out.say(ctx.t("install.downloading", { what: label, size: (total / 1_048_576).toFixed(1) }));
+  ctx.out.say(
+    ctx.t("install.downloading", { what: item.label, size: (item.total / 1_048_576).toFixed(1) }),
+  );
   const started = ctx.now();
   const ticks = DOWNLOAD_MS / TICK_MS;
   for (let tick = 0; tick <= ticks; tick += 1) {
-    const received = Math.round((total * tick) / ticks);
-    ctx.out.progress({ type: "progress", at: ctx.now() - started, received, total });
+    const received = from + Math.round(((item.total - from) * tick) / ticks);
+    ctx.out.progress({ type: "progress", at: ctx.now() - started, received, total: item.total });
+    if (outcome.breakOff && tick === ticks / 2) {
+      writeJson(partial, { received, total: item.total });
+      throw new CliFailure(
+        "YUT_INSTALL_DOWNLOAD_FAILED",
+        ctx.t("error.download"),
+        ctx.t("error.download.hint"),
+      );
+    }
     if (tick < ticks) await ctx.pause(TICK_MS);
   }
+  removeFile(partial);
 }
 
 /** The command's own output lines and its end, as the program relays them. */
@@ -70,6 +95,14 @@ async function relay(ctx: Context, lines: string[], outcome: StreamOutcome): Pro
   if (exitCode !== 0) ctx.out.progress({ type: "output", line: `npm error code E${exitCode}` });
   ctx.out.progress({ type: "finished", ok: exitCode === 0, exitCode });
   return exitCode;
+}
+
+function downloadOf(profile: AgentProfile, form: FormSpec): Download {
+  return {
+    id: `${profile.id}-${form.surface}-${form.latest}`,
+    label: `${profile.name} ${form.latest}`,
+    total: form.size,
+  };
 }
 
 function setupRecord(ctx: Context, profile: AgentProfile, surface: Surface): string {
@@ -91,7 +124,7 @@ export async function install(ctx: Context, args: string[], outcome: StreamOutco
   let exitCode: number;
   if (form.portable === true) {
     // The archive is downloaded, checked and unpacked, and the app is shown where it now lies.
-    await download(ctx, `${profile.name} ${form.latest}`, form.size);
+    await download(ctx, downloadOf(profile, form), outcome);
     for (const stage of ["check", "unpack", "reveal"] as const) {
       ctx.out.progress({ type: "stage", stage });
       await ctx.pause(400);
@@ -100,7 +133,7 @@ export async function install(ctx: Context, args: string[], outcome: StreamOutco
     ctx.out.progress({ type: "finished", ok: exitCode === 0, exitCode });
   } else if (form.way === "handoff") {
     // The installer is downloaded and checked first, then started.
-    await download(ctx, `${profile.name} ${form.latest}`, form.size);
+    await download(ctx, downloadOf(profile, form), outcome);
     ctx.out.progress({ type: "stage", stage: "check" });
     await ctx.pause(400);
     ctx.out.progress({ type: "stage", stage: "verify" });
@@ -110,7 +143,7 @@ export async function install(ctx: Context, args: string[], outcome: StreamOutco
   } else {
     // The package manager runs at once and downloads for itself.
     ctx.out.progress({ type: "started", command: form.installCommand });
-    await download(ctx, `${profile.name} ${form.latest}`, form.size);
+    await download(ctx, downloadOf(profile, form), outcome);
     ctx.out.progress({ type: "stage", stage: "verify" });
     exitCode = await relay(
       ctx,
@@ -148,7 +181,8 @@ export async function prepare(ctx: Context, args: string[], outcome: StreamOutco
       ctx.t("prepare.nothing", { name: profile.name }),
     );
   }
-  await download(ctx, `${profile.name} code ${code.version}`, 47_185_920);
+  const item = { id: `${id}-code-${code.version}`, label: `${profile.name} code ${code.version}` };
+  await download(ctx, { ...item, total: 47_185_920 }, outcome);
   for (const stage of ["check", "unpack", "verify"] as const) {
     ctx.out.progress({ type: "stage", stage });
     await ctx.pause(500);
