@@ -32,6 +32,8 @@ export interface SessionState {
   fork: boolean;
   /** Still running; cannot be deleted. */
   active: boolean;
+  /** Why the agent's command line refuses to delete it (tests set it: "ambiguous", "exit-1"...). */
+  refuse?: string;
 }
 
 export interface AgentState {

@@ -164,6 +164,23 @@ describe("sessions and projects", () => {
     expect(after.sessions).toHaveLength(before.sessions.length - 1);
   });
 
+  it("a refusal set on a session is reported; without its command line nothing is deleted", async () => {
+    await use.api.overview();
+    const statePath = use.sandbox.path("sim", "state.json");
+    const state = JSON.parse(readFileSync(statePath, "utf8"));
+    const [first, second] = state.agents["claude-code"].sessions;
+    first.refuse = "exit-3";
+    const items = [first, second].map(({ id, dir }: { id: string; dir: string }) => ({ id, dir }));
+    const reasons = async () =>
+      (await use.api.deleteSessions("claude-code", items)).results.map((entry) => entry.reason);
+    state.agents["claude-code"].versions = {};
+    writeFileSync(statePath, JSON.stringify(state));
+    expect(await reasons()).toEqual(["no-binary", "no-binary"]);
+    state.agents["claude-code"].versions = { cli: "2.0.76" };
+    writeFileSync(statePath, JSON.stringify(state));
+    expect(await reasons()).toEqual(["exit-3", undefined]);
+  });
+
   it("a session whose folder is gone is blocked", async () => {
     const list = await use.api.sessions("claude-code", { limit: 200 });
     expect(list.sessions.find((session) => session.dir.endsWith("old-prototype"))?.blocked).toBe(

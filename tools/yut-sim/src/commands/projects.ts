@@ -111,13 +111,19 @@ export async function deleteSessions(ctx: Context, args: string[]) {
         ctx.t("sessions.notDeletable", { name: profile.name }),
       );
     }
+    // Sessions are deleted by the agent's own command line.
+    const binary = agent.versions.cli !== undefined;
     return items.map((item) => {
       const index = agent.sessions.findIndex(
         (session) => session.id === item.id && session.dir === item.dir,
       );
       const session = agent.sessions[index];
       if (session === undefined) return { id: item.id, status: "not-found" };
+      if (!binary) return { id: item.id, status: "failed", reason: "no-binary" };
       if (session.active) return { id: item.id, status: "failed", reason: "active" };
+      if (session.refuse !== undefined) {
+        return { id: item.id, status: "failed", reason: session.refuse };
+      }
       agent.sessions.splice(index, 1);
       return { id: item.id, status: "deleted" };
     });
