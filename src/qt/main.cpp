@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app.h"
+#include "devtools.h"
 #include "names.h"
 #include "platform/paths.h"
 #include "qt_host.h"
@@ -32,20 +33,19 @@ void on_qt_message(QtMsgType type, const QMessageLogContext &context, const QStr
 }
 
 void prepare_environment() {
-  // DevTools on loopback only, for the end-to-end tests.
-  if (const char *port = std::getenv("YUT_DEVTOOLS_PORT"); port != nullptr && *port != '\0') {
-    const std::string value(port);
-    char *end = nullptr;
-    const long number = std::strtol(value.c_str(), &end, 10);
-    if (*end != '\0' || number < 1 || number > 65535) {
-      fatal("YUT_DEVTOOLS_PORT is not a port number: " + value);
-    }
-    qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray("127.0.0.1:") + QByteArray(port));
+  // DevTools on loopback only, for the end-to-end tests, and never through an inherited switch.
+  const auto listen = devtools_listen_address(std::getenv("YUT_DEVTOOLS_PORT"));
+  if (!listen) {
+    fatal(listen.error());
+  }
+  qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+  if (*listen) {
+    qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray::fromStdString(**listen));
   }
   // Both windows show pages of one origin: one renderer process serves them.
-  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-  flags.append(flags.isEmpty() ? "" : " ").append("--process-per-site");
-  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+  std::string flags = without_remote_debugging(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").toStdString());
+  flags += flags.empty() ? "--process-per-site" : " --process-per-site";
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", QByteArray::fromStdString(flags));
   // Chromium's sandbox cannot run as root (CI runs there).
   if (is_superuser()) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
