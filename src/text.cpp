@@ -126,4 +126,63 @@ std::string_view utf8_tail(std::string_view text, std::size_t count) {
   return text.substr(at);
 }
 
+namespace {
+
+bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+// Whether `sequence` is exactly one valid UTF-8 sequence encoding white space.
+bool is_white_space_sequence(std::string_view sequence) {
+  if (sequence.empty()) {
+    return false;
+  }
+  const auto lead = static_cast<unsigned char>(sequence[0]);
+  if (lead < 0x80) {
+    return sequence.size() == 1 && is_white_space(lead);
+  }
+  const LeadRule rule = lead_rule(lead);
+  if (rule.length == 0 || sequence.size() != static_cast<std::size_t>(rule.length)) {
+    return false;
+  }
+  const auto second = static_cast<unsigned char>(sequence[1]);
+  if (second < rule.low || second > rule.high) {
+    return false;
+  }
+  char32_t value = lead & (0xFFu >> (rule.length + 1));
+  for (std::size_t i = 1; i < sequence.size(); ++i) {
+    if (!is_continuation(sequence[i])) {
+      return false;
+    }
+    value = (value << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3Fu);
+  }
+  return is_white_space(value);
+}
+
+} // namespace
+
+std::string_view trim_white_space(std::string_view text) {
+  while (!text.empty()) {
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t length = lead < 0x80 ? 1 : static_cast<std::size_t>(lead_rule(lead).length);
+    if (length == 0 || length > text.size() || !is_white_space_sequence(text.substr(0, length))) {
+      break;
+    }
+    text.remove_prefix(length);
+  }
+  while (!text.empty()) {
+    std::size_t start = text.size() - 1;
+    while (start > 0 && text.size() - start < 4 && is_continuation(text[start])) {
+      --start;
+    }
+    if (!is_white_space_sequence(text.substr(start))) {
+      break;
+    }
+    text.remove_suffix(text.size() - start);
+  }
+  return text;
+}
+
 } // namespace yut

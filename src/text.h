@@ -23,4 +23,8 @@ std::string_view utf8_head(std::string_view text, std::size_t count);
 // The last `count` characters of valid UTF-8 text (all of it when it is shorter).
 std::string_view utf8_tail(std::string_view text, std::size_t count);
 
+// `text` without the Unicode white space (the White_Space property: ASCII's, U+0085, U+00A0,
+// U+3000 and the rest) at either end. Bytes that are not valid UTF-8 are never trimmed.
+std::string_view trim_white_space(std::string_view text);
+
 } // namespace yut

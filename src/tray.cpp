@@ -10,23 +10,8 @@
 
 namespace yut {
 
-namespace {
-
-std::string_view trim(std::string_view text) {
-  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && space(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && space(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-} // namespace
-
 bool is_chinese_tag(std::string_view tag) {
-  std::string lower(trim(tag));
+  std::string lower(trim_white_space(tag));
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (lower == "zh") {
@@ -39,7 +24,7 @@ bool is_chinese_tag(std::string_view tag) {
 bool tray_is_english(const std::optional<std::string> &yut_lang,
                      const std::vector<std::string> &system_languages) {
   std::string_view candidate;
-  if (yut_lang && !trim(*yut_lang).empty()) {
+  if (yut_lang && !trim_white_space(*yut_lang).empty()) {
     candidate = *yut_lang;
   } else if (!system_languages.empty()) {
     candidate = system_languages.front();

@@ -65,4 +65,22 @@ TEST(Utf8Cuts, CountCharactersNotBytes) {
   EXPECT_EQ(yut::utf8_tail("", 3), "");
 }
 
+TEST(TrimWhiteSpace, StripsUnicodeWhiteSpaceAtBothEnds) {
+  const std::string ideographic = "\xE3\x80\x80"; // U+3000
+  const std::string nbsp = "\xC2\xA0";            // U+00A0
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {" \t\n\v\f\r", ""},
+      {" zh ", "zh"},
+      {ideographic + "zh" + nbsp, "zh"},
+      {"\xE2\x80\x83zh\xE2\x80\xA8", "zh"}, // U+2003, U+2028
+      {"\xC2\x85z h\xE2\x81\x9F", "z h"},   // U+0085 inside keeps its neighbours
+      {"\xE4\xB8\xAD", "\xE4\xB8\xAD"},     // 中 is no white space
+      {"\xE2\x80\x8Bzh", "\xE2\x80\x8Bzh"}, // U+200B (zero width) is not White_Space
+      {"\xA0zh\xC2", "\xA0zh\xC2"},         // broken sequences stay
+  };
+  for (const auto &[in, out] : cases)
+    EXPECT_EQ(yut::trim_white_space(in), out) << in;
+}
+
 } // namespace

@@ -21,7 +21,10 @@ TEST(TrayLanguage, ChineseOnlyForZhTags) {
       {"zh@latin", {}, false},
       {"zhx", {"zh-CN"}, true},
       {"fr", {"zh-CN"}, true},
-      {"   ", {"zh-CN"}, false}, // spaces only: the system decides
+      {"   ", {"zh-CN"}, false},          // spaces only: the system decides
+      {"\xE3\x80\x80", {"zh-CN"}, false}, // U+3000 is white space too
+      {"\xC2\xA0zh\xE3\x80\x80", {"en-US"}, false},
+      {std::nullopt, {"\xC2\xA0zh-CN"}, false},
       {"", {"en-GB"}, true},
       {std::nullopt, {"zh-TW", "en"}, false},
       {std::nullopt, {"en-GB", "zh"}, true},
