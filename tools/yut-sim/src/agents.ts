@@ -3,7 +3,7 @@ import { join } from "node:path";
 import { agentSpec, type AgentProfile, type Surface } from "./catalog";
 import type { Context } from "./context";
 import { CliFailure } from "./output";
-import type { AgentState, RouteState, State } from "./state";
+import { routesUnreadable, type AgentState, type RouteState, type State } from "./state";
 
 export interface Found {
   profile: AgentProfile;
@@ -74,6 +74,13 @@ export function routesFor(profile: AgentProfile, routes: readonly RouteState[]) 
     }));
 }
 
+export function routesProblem(ctx: Context) {
+  return {
+    message: ctx.t("routes.unreadable", { file: ctx.paths.routes }),
+    hint: ctx.t("routes.unreadable.hint"),
+  };
+}
+
 export function hostOf(url: string): string {
   try {
     return new URL(url).host;
@@ -111,7 +118,7 @@ export function agentRecord(ctx: Context, state: State, found: Found) {
           hint: ctx.t("agent.unreadable.hint"),
         }
       : null,
-    routesProblem: null,
+    routesProblem: routesUnreadable(state) ? routesProblem(ctx) : null,
     restartRequired: agent.restartRequired,
     confirms: profile.confirms,
     installable: profile.forms.some((form) => form.way !== "page"),

@@ -13,6 +13,8 @@ export interface Paths {
   orphans: string;
   credentials: string;
   recents: string;
+  /** The custom routes with their keys. */
+  routes: string;
   setup: string;
   overviewCache: string;
   agentsDir: string;
@@ -39,6 +41,7 @@ export function pathsFor(home: string): Paths {
     orphans: join(sim, "orphans.txt"),
     credentials: join(home, "credentials.json"),
     recents: join(home, "recents.json"),
+    routes: join(home, "routes.json"),
     setup: join(home, "setup"),
     overviewCache: join(home, "cache", "desktop-overview.json"),
     agentsDir: join(sim, "agents"),

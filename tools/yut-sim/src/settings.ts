@@ -188,6 +188,10 @@ export function observedConnection(
   const recorded = agent.connection;
   if (recorded !== "connected" && recorded !== "connected-edited") return recorded;
   if (profile.mode !== "persistent" || configPath(ctx, profile) === null) return recorded;
+  // Without its route there is nothing to compare the file with.
+  if (agent.routeId !== null && !state.routes.some((route) => route.id === agent.routeId)) {
+    return recorded;
+  }
   if (!configExists(ctx, profile)) return "broken-file";
   const settings = managedSettings(ctx, state, profile, agent).filter((s) => s.group !== "key");
   const differs = (setting: Setting) => currentValue(ctx, profile, setting.key) !== setting.written;

@@ -3,6 +3,7 @@
 // state); a missing or unreadable file is seeded afresh.
 import { AGENTS, type AgentProfile, type RouteProtocol, type Surface } from "./catalog";
 import type { Context } from "./context";
+import { existsSync } from "node:fs";
 import { readJson, writeJson } from "./files";
 import type { Paths } from "./paths";
 import { seedState } from "./seed";
@@ -99,16 +100,31 @@ export function blank(profile: AgentProfile): AgentState {
   };
 }
 
-function isState(value: unknown): value is State {
+/** Routes live in "routes.json" of the data folder; an older state file still holds them. */
+function isState(value: unknown): value is Omit<State, "routes"> & { routes?: RouteState[] } {
   if (typeof value !== "object" || value === null) return false;
   const state = value as Partial<State>;
   return (
     typeof state.agents === "object" &&
     state.agents !== null &&
-    Array.isArray(state.routes) &&
+    (state.routes === undefined || Array.isArray(state.routes)) &&
     typeof state.account === "object" &&
     state.account !== null
   );
+}
+
+// The states whose "routes.json" exists but could not be read: it is reported, never overwritten.
+const unreadableRoutes = new WeakSet<State>();
+
+export function routesUnreadable(state: State): boolean {
+  return unreadableRoutes.has(state);
+}
+
+/** The routes of "routes.json", an empty list when there is none, or undefined when unreadable. */
+function readRoutes(paths: Paths): RouteState[] | undefined {
+  if (!existsSync(paths.routes)) return [];
+  const value = readJson(paths.routes);
+  return Array.isArray(value) ? (value as RouteState[]) : undefined;
 }
 
 // What a run read from the agents' files in place of their recorded connection, by state object.
@@ -125,7 +141,9 @@ export function loadState(ctx: Context): State {
   if (isState(value)) {
     // Agents added to the catalogue after the file was written start blank.
     for (const profile of AGENTS) value.agents[profile.id] ??= blank(profile);
-    state = value;
+    const routes = existsSync(paths.routes) ? readRoutes(paths) : (value.routes ?? []);
+    state = { ...value, routes: routes ?? [] };
+    if (routes === undefined) unreadableRoutes.add(state);
   } else {
     state = seedState(ctx);
     saveState(paths, state);
@@ -145,12 +163,13 @@ export function loadState(ctx: Context): State {
 export function saveState(paths: Paths, state: State): void {
   // An observed connection that no command changed is not recorded, so that putting the file
   // back as it was brings the connection back too.
-  const copy = structuredClone(state);
+  const { routes, ...rest } = structuredClone(state);
   for (const [id, { recorded, observed }] of observations.get(state) ?? []) {
-    const agent = copy.agents[id];
+    const agent = rest.agents[id];
     if (agent !== undefined && agent.connection === observed) agent.connection = recorded;
   }
-  writeJson(paths.state, copy);
+  writeJson(paths.state, rest);
+  if (!unreadableRoutes.has(state)) writeJson(paths.routes, routes);
 }
 
 /** Reads the latest state, applies one change and writes it back: long runs change only their part. */

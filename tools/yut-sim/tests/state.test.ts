@@ -254,6 +254,43 @@ describe("routes", () => {
     expect(await agent("kilo")).toMatchObject({ connection: "connected", routeId: null });
   });
 
+  it("routes and their keys are kept in routes.json of the data folder", async () => {
+    await use.api.addRoute(
+      {
+        protocols: ["chat"],
+        name: "Team",
+        url: "https://team.invalid/v1",
+        models: [{ name: "m", longContext: false }],
+      },
+      "sk-team-0123456789",
+    );
+    const stored = JSON.parse(readFileSync(use.sandbox.path("routes.json"), "utf8"));
+    expect(stored.map((route: { id: string; key: string }) => [route.id, route.key])).toEqual([
+      ["r-local-llm", "sk-local-5f2a9c7e1b3d"],
+      ["r-team", "sk-team-0123456789"],
+    ]);
+    expect(readFileSync(use.sandbox.path("sim", "state.json"), "utf8")).not.toContain("sk-team");
+  });
+
+  it("an unreadable routes.json is reported on every agent and is never overwritten", async () => {
+    await use.api.overview();
+    writeFileSync(use.sandbox.path("routes.json"), "[{");
+    const data = await use.api.overview();
+    for (const entry of data.agents) {
+      expect(entry.routesProblem?.message).toContain("routes.json");
+    }
+    expect(await refusal(use.api.routes())).toBe("YUT_ROUTES_UNREADABLE");
+    const draft = {
+      protocols: ["anthropic" as const],
+      name: "x",
+      url: "https://x.invalid",
+      models: [],
+    };
+    expect(await refusal(use.api.addRoute(draft, "sk-x-0123456789"))).toBe("YUT_ROUTES_UNREADABLE");
+    await use.api.connect("claude-desktop");
+    expect(readFileSync(use.sandbox.path("routes.json"), "utf8")).toBe("[{");
+  });
+
   it("the key of a new route is checked", async () => {
     const draft = { protocols: ["chat" as const], name: "x", url: "https://x.invalid", models: [] };
     expect(await refusal(use.api.addRoute(draft, "sk-invalid-0123456"))).toBe("YUT_KEY_INVALID");

@@ -1,11 +1,11 @@
 // Custom model routes: listing, adding, removing, their models, and an agent's default route.
 import { optionValue, optionValues, parseArgs, usageError } from "../args";
-import { findAgent, hostOf } from "../agents";
+import { findAgent, hostOf, routesProblem } from "../agents";
 import { GATEWAY_URL, type RouteProtocol } from "../catalog";
 import type { Context } from "../context";
 import { CliFailure } from "../output";
 import { writeAgentConfig } from "../settings";
-import { loadState, updateState, type RouteState, type State } from "../state";
+import { loadState, routesUnreadable, updateState, type RouteState, type State } from "../state";
 
 const PROTOCOLS: readonly RouteProtocol[] = ["anthropic", "responses", "chat"];
 const CONNECTED = ["connected", "connected-edited", "outdated"];
@@ -33,9 +33,16 @@ function routeRecord(route: RouteState) {
   };
 }
 
+/** The routes cannot be listed or changed while their file cannot be read. */
+function readableRoutes(ctx: Context, state: State): State {
+  if (!routesUnreadable(state)) return state;
+  const problem = routesProblem(ctx);
+  throw new CliFailure("YUT_ROUTES_UNREADABLE", problem.message, problem.hint);
+}
+
 export async function listRoutes(ctx: Context, args: string[]) {
   parseArgs(ctx, args, { usage: "route --json", words: 0 });
-  const state = loadState(ctx);
+  const state = readableRoutes(ctx, loadState(ctx));
   const builtin = {
     id: "yut",
     name: "YutAI",
@@ -103,6 +110,7 @@ export async function addRoute(ctx: Context, args: string[]) {
   if (stray !== undefined) throw usageError(ctx, "usage.longContext", { model: stray }, usage);
   const key = readKey(ctx);
   const route = updateState(ctx, (state) => {
+    readableRoutes(ctx, state);
     const ordered = PROTOCOLS.filter((protocol) => protocols.includes(protocol));
     // A route with the same name is replaced in place: it keeps its id, so the agents that use
     // it go on using it with the new address and key.
@@ -127,6 +135,7 @@ export async function removeRoute(ctx: Context, args: string[]) {
   });
   const id = parsed.words[0]!;
   const name = updateState(ctx, (state) => {
+    readableRoutes(ctx, state);
     const index = state.routes.findIndex((route) => route.id === id);
     const route = state.routes[index];
     if (route === undefined) {
