@@ -9,6 +9,10 @@
   const queue = [];
   const pending = new Map();
   const listeners = new Map();
+  // The shell answers over the window's one channel, which outlives a reload: the answer to a
+  // call of the page before would reach this one. Ids of this load alone keep them apart.
+  const words = crypto.getRandomValues(new Uint32Array(2));
+  const load = words[0].toString(36) + words[1].toString(36);
   let nextCall = 1;
   let nextListener = 1;
 
@@ -18,7 +22,7 @@
 
   function invoke(command, args) {
     return new Promise(function (resolve, reject) {
-      const id = String(nextCall++);
+      const id = load + "." + nextCall++;
       pending.set(id, { resolve: resolve, reject: reject });
       if (shell) {
         send(id, command, args);

@@ -1,0 +1,99 @@
+// The page bridge's script on its own, in a bare context with a stand-in for the web channel.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import vm from "node:vm";
+import { root } from "./app.js";
+
+const source = readFileSync(join(root, "src/qt/shim.js"), "utf8");
+
+// A window's channel as the shell keeps it: it outlives the page, so every load connects to the
+// same object and receives every answer the shell sends.
+function channel() {
+  const sent = [];
+  const replies = [];
+  const events = [];
+  return {
+    sent,
+    reply: (...args) => replies.forEach((handler) => handler(...args)),
+    event: (...args) => events.forEach((handler) => handler(...args)),
+    shell: {
+      invoke: (id, command, args) => sent.push({ id, command, args: JSON.parse(args) }),
+      reply: { connect: (handler) => replies.push(handler) },
+      event: { connect: (handler) => events.push(handler) },
+    },
+    // A reload: the earlier page's handlers go with it.
+    drop: () => {
+      replies.length = 0;
+      events.length = 0;
+    },
+  };
+}
+
+// One page load of window `label` over `shell`: its __YUT_IPC__.
+function load(label, shell, { ready = true } = {}) {
+  const context = { crypto: globalThis.crypto, setTimeout, Promise, Map, JSON, Object, String };
+  context.window = context;
+  context.QWebChannel = function (transport, done) {
+    done({ objects: { shell: shell.shell } });
+  };
+  if (ready) {
+    context.qt = { webChannelTransport: {} };
+  }
+  vm.runInNewContext(source.replaceAll("__YUT_WINDOW_LABEL__", JSON.stringify(label)), context);
+  return { ipc: context.window.__YUT_IPC__, context };
+}
+
+test("an answer to a call of the page before a reload does not answer this page's calls", async () => {
+  const shell = channel();
+  const before = load("popover", shell).ipc;
+  before.invoke("yut", { args: ["desktop", "overview"] }).catch(() => {});
+  const stale = shell.sent[0].id;
+  shell.drop();
+
+  const after = load("popover", shell).ipc;
+  const call = after.invoke("yut", { args: ["desktop", "overview"] });
+  const fresh = shell.sent[1].id;
+  shell.reply(stale, false, '{"kind":"timeout","seconds":60}');
+  shell.reply(fresh, true, '{"code":0,"stdout":"fresh","stderr":""}');
+  assert.deepEqual(await call, { code: 0, stdout: "fresh", stderr: "" });
+});
+
+test("calls made before the channel is ready are sent once it is, in order", async () => {
+  const shell = channel();
+  const { ipc, context } = load("main", shell, { ready: false });
+  const first = ipc.invoke("show_main");
+  const second = ipc.invoke("size_popover", { height: 300 });
+  assert.equal(shell.sent.length, 0);
+  context.qt = { webChannelTransport: {} };
+  await new Promise((resolve) => setTimeout(resolve, 30));
+  assert.deepEqual(
+    shell.sent.map((s) => [s.command, s.args]),
+    [
+      ["show_main", {}],
+      ["size_popover", { height: 300 }],
+    ],
+  );
+  shell.sent.forEach((s) => shell.reply(s.id, true, "null"));
+  assert.equal(await first, null);
+  assert.equal(await second, null);
+});
+
+test("listeners get the payload alone, for their event and window", () => {
+  const shell = channel();
+  const { ipc } = load("popover", shell);
+  const got = [];
+  ipc.listen("yut://popover-shown", "any", (payload) => got.push(["any", payload]));
+  ipc.listen("yut://popover-shown", "popover", (payload) => got.push(["popover", payload]));
+  ipc.listen("yut://popover-shown", "main", (payload) => got.push(["main", payload]));
+  ipc.listen("yut://changed", "any", (payload) => got.push(["changed", payload]));
+  shell.event("yut://popover-shown", "true", "popover");
+  assert.deepEqual(got, [
+    ["any", true],
+    ["popover", true],
+  ]);
+  got.length = 0;
+  shell.event("yut://changed", "null", "any");
+  assert.deepEqual(got, [["changed", null]]);
+});
