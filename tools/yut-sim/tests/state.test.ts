@@ -201,7 +201,7 @@ describe("sessions and projects", () => {
 });
 
 describe("routes", () => {
-  it("an added route is listed, offered to the agents that speak its protocol, and removable", async () => {
+  it("an added route is kept with its key in routes.json, offered to the agents that speak its protocol, and removable", async () => {
     await use.api.addRoute(
       {
         protocols: ["anthropic"],
@@ -212,6 +212,12 @@ describe("routes", () => {
       "sk-team-0123456789",
     );
     expect((await use.api.routes()).map((route) => route.id)).toContain("r-team-proxy");
+    const stored = JSON.parse(readFileSync(use.sandbox.path("routes.json"), "utf8"));
+    expect(stored.map((route: { id: string; key: string }) => [route.id, route.key])).toEqual([
+      ["r-local-llm", "sk-local-5f2a9c7e1b3d"],
+      ["r-team-proxy", "sk-team-0123456789"],
+    ]);
+    expect(readFileSync(use.sandbox.path("sim", "state.json"), "utf8")).not.toContain("sk-team");
     expect((await agent("claude-code")).routes.map((route) => route.host)).toContain(
       "llm.team.invalid",
     );
@@ -252,24 +258,6 @@ describe("routes", () => {
     expect(await refusal(use.api.connect("kilo"))).toBe("YUT_ROUTE_UNKNOWN");
     await use.api.connect("kilo", "yut");
     expect(await agent("kilo")).toMatchObject({ connection: "connected", routeId: null });
-  });
-
-  it("routes and their keys are kept in routes.json of the data folder", async () => {
-    await use.api.addRoute(
-      {
-        protocols: ["chat"],
-        name: "Team",
-        url: "https://team.invalid/v1",
-        models: [{ name: "m", longContext: false }],
-      },
-      "sk-team-0123456789",
-    );
-    const stored = JSON.parse(readFileSync(use.sandbox.path("routes.json"), "utf8"));
-    expect(stored.map((route: { id: string; key: string }) => [route.id, route.key])).toEqual([
-      ["r-local-llm", "sk-local-5f2a9c7e1b3d"],
-      ["r-team", "sk-team-0123456789"],
-    ]);
-    expect(readFileSync(use.sandbox.path("sim", "state.json"), "utf8")).not.toContain("sk-team");
   });
 
   it("an unreadable routes.json is reported on every agent and is never overwritten", async () => {
