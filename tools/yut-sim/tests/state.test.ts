@@ -181,6 +181,14 @@ describe("sessions and projects", () => {
     expect(await reasons()).toEqual(["exit-3", undefined]);
   });
 
+  it.each([
+    ["on the gateway", "codex", "yut"],
+    ["on a custom route", "kilo", "yut"],
+    ["on its own settings", "opencode", "own"],
+  ])("a forked session of an agent %s continues on line %s", async (_name, id, line) => {
+    expect((await use.api.sessions(id, { limit: 200 })).line).toBe(line);
+  });
+
   it("a session whose folder is gone is blocked", async () => {
     const list = await use.api.sessions("claude-code", { limit: 200 });
     expect(list.sessions.find((session) => session.dir.endsWith("old-prototype"))?.blocked).toBe(

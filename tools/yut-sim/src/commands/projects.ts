@@ -68,9 +68,9 @@ export async function sessions(ctx: Context, args: string[]) {
         .sort((a, b) => b.updatedAt.localeCompare(a.updatedAt))
         .slice(0, Math.max(0, limit))
     : [];
-  const gateway =
-    ["connected", "connected-edited", "outdated"].includes(agent.connection) &&
-    agent.routeId === null;
+  // A forked session continues on the connection this program wrote, be it the gateway or a
+  // custom route ("yut"), or on the agent's own settings.
+  const managed = ["connected", "connected-edited", "outdated"].includes(agent.connection);
   return {
     agent: profile.id,
     supported: profile.sessions.supported,
@@ -84,7 +84,7 @@ export async function sessions(ctx: Context, args: string[]) {
       action: session.fork ? "fork" : "resume",
     })),
     deletable: profile.sessions.deletable,
-    line: gateway
+    line: managed
       ? "yut"
       : agent.connection === "standby" || agent.connection === "available"
         ? "own"
