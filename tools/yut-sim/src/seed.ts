@@ -96,7 +96,10 @@ export function seedState(ctx: Context): State {
       session("rollout-2026-12-11T17-40-02-9f3e", project("shop-api"), null, 5 * DAY),
     ],
   });
-  set("copilot", { connection: "foreign", versions: { cli: "0.0.388" } });
+  // Copilot leaves its settings alone and uses the gateway when opened from YUT; Grok was
+  // connected by the command line on its own.
+  set("copilot", { connection: "available", versions: { cli: "0.0.388" } });
+  set("grok", { connection: "foreign", versions: { cli: "1.2.4" }, defaultModel: "gpt-5" });
   set("kilo", {
     connection: "connected-edited",
     versions: { cli: "0.18.1" },

@@ -125,7 +125,10 @@ export function writeAgentConfig(
 ): void {
   const path = configPath(ctx, profile);
   if (path === null || profile.mode !== "persistent") return;
-  const connected = ["connected", "connected-edited", "outdated"].includes(agent.connection);
+  // A connection made by the command line on its own ("foreign") wrote the same settings.
+  const connected = ["connected", "connected-edited", "outdated", "foreign"].includes(
+    agent.connection,
+  );
   if (connected) {
     writeFileAtomic(path, render(path, managedSettings(ctx, state, profile, agent)));
     if (agent.ownSettings)

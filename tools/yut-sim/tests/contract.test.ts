@@ -91,7 +91,7 @@ const plainCalls: Case[] = [
   ["sessions", (api) => api.sessions("claude-code", { limit: 200 }), shapes.sessionList],
   [
     "sessions of an agent that cannot list them",
-    (api) => api.sessions("grok", { limit: 200 }),
+    (api) => api.sessions("qwen", { limit: 200 }),
     shapes.sessionList,
   ],
   [
@@ -208,6 +208,12 @@ describe("the overview", () => {
     ]) {
       expect(states).toContain(state);
     }
+    // An agent that uses the gateway only when opened from YUT, and one connected on its own by
+    // the command line whose file holds the gateway.
+    const kinds = data.agents.map((agent) => `${agent.connection}/${agent.mode}`);
+    expect(kinds).toEqual(
+      expect.arrayContaining(["available/launch", "available/persistent", "foreign/persistent"]),
+    );
     expect(data.account).not.toBeNull();
     expect(data.recents.length).toBeGreaterThan(0);
   });

@@ -23,6 +23,15 @@ async function refusal(run: Promise<unknown>): Promise<string> {
 }
 
 describe("connections", () => {
+  it("taking over an agent connected by the command line keeps the gateway in its file", async () => {
+    const before = await agent("grok");
+    expect(before).toMatchObject({ connection: "foreign", mode: "persistent" });
+    expect(readFileSync(before.configFile!, "utf8")).toContain("gateway.yut.invalid");
+    await use.api.connect("grok");
+    expect((await agent("grok")).connection).toBe("connected");
+    expect(readFileSync(before.configFile!, "utf8")).toContain("gateway.yut.invalid");
+  });
+
   it("connect rewrites the configuration file and the overview shows the agent connected", async () => {
     const before = await agent("claude-desktop");
     const file = before.configFile!;
@@ -53,7 +62,7 @@ describe("connections", () => {
   });
 
   it.each([
-    ["an agent that is not installed", () => use.api.connect("grok"), "YUT_NOT_CONNECTABLE"],
+    ["an agent that is not installed", () => use.api.connect("qwen"), "YUT_NOT_CONNECTABLE"],
     ["an unknown route", () => use.api.connect("claude-desktop", "r-nowhere"), "YUT_ROUTE_UNKNOWN"],
     [
       "an agent that is not connected",
