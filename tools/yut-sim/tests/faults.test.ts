@@ -83,6 +83,23 @@ describe("broken runs", () => {
     expect(result).toEqual({ ok: false, exitCode: 243, handoff: null });
   });
 
+  it.each([
+    ["npm denied its global folder", "qwen", 243, /\bEACCES\b/],
+    ["npm failed otherwise", "qwen", 1, /^npm error code E1$/],
+    ["the app could not be trashed", "claude-desktop", 1, null],
+  ])("an uninstall whose command fails reports what it printed: %s", async (_n, id, code, last) => {
+    const lines: string[] = [];
+    const api = use.sandbox.api(fault(`failed:${code}`, "desktop uninstall"));
+    if (id === "qwen") await use.api.install("qwen", () => {});
+    const result = await api.uninstall(
+      id,
+      (event) => event.type === "output" && lines.push(event.line),
+    );
+    expect(result).toMatchObject({ ok: false, exitCode: code });
+    if (last === null) expect(lines.some((line) => line.startsWith("npm"))).toBe(false);
+    else expect(lines.at(-1)).toMatch(last);
+  });
+
   it("a download that breaks off fails as resumable, and the next run goes on from there", async () => {
     use.sandbox.writeFaults([{ kind: "interrupt", command: "desktop install", times: 1 }]);
     const received = () => {

@@ -83,8 +83,30 @@ async function download(ctx: Context, item: Download, outcome: StreamOutcome): P
   removeFile(partial);
 }
 
+// npm ends with 243 when it may not write its global folder.
+const NPM_DENIED = 243;
+
+/** What npm prints as it fails; other commands say nothing more than their exit code. */
+function failureLines(command: string, exitCode: number): string[] {
+  if (!command.startsWith("npm ")) return [];
+  if (exitCode !== NPM_DENIED) return [`npm error code E${exitCode}`];
+  const folder = "/usr/local/lib/node_modules";
+  return [
+    "npm error code EACCES",
+    "npm error syscall mkdir",
+    `npm error path ${folder}`,
+    "npm error errno -13",
+    `npm error Error: EACCES: permission denied, mkdir '${folder}'`,
+  ];
+}
+
 /** The command's own output lines and its end, as the program relays them. */
-async function relay(ctx: Context, lines: string[], outcome: StreamOutcome): Promise<number> {
+async function relay(
+  ctx: Context,
+  command: string,
+  lines: string[],
+  outcome: StreamOutcome,
+): Promise<number> {
   for (const line of lines) {
     await ctx.pause(300);
     ctx.out.progress({ type: "output", line });
@@ -92,7 +114,9 @@ async function relay(ctx: Context, lines: string[], outcome: StreamOutcome): Pro
   await ctx.pause(600);
   ctx.out.progress({ type: "alive" });
   const exitCode = outcome.failWith ?? 0;
-  if (exitCode !== 0) ctx.out.progress({ type: "output", line: `npm error code E${exitCode}` });
+  for (const line of exitCode === 0 ? [] : failureLines(command, exitCode)) {
+    ctx.out.progress({ type: "output", line });
+  }
   ctx.out.progress({ type: "finished", ok: exitCode === 0, exitCode });
   return exitCode;
 }
@@ -139,7 +163,8 @@ export async function install(ctx: Context, args: string[], outcome: StreamOutco
     ctx.out.progress({ type: "stage", stage: "verify" });
     await ctx.pause(400);
     ctx.out.progress({ type: "started", command: form.installCommand });
-    exitCode = await relay(ctx, [ctx.t("install.installer", { name: profile.name })], outcome);
+    const lines = [ctx.t("install.installer", { name: profile.name })];
+    exitCode = await relay(ctx, form.installCommand, lines, outcome);
   } else {
     // The package manager runs at once and downloads for itself.
     ctx.out.progress({ type: "started", command: form.installCommand });
@@ -147,6 +172,7 @@ export async function install(ctx: Context, args: string[], outcome: StreamOutco
     ctx.out.progress({ type: "stage", stage: "verify" });
     exitCode = await relay(
       ctx,
+      form.installCommand,
       ["added 1 package, changed 3 packages in 4s", `${profile.id} ${form.latest}`],
       outcome,
     );
@@ -244,7 +270,7 @@ export async function uninstall(ctx: Context, args: string[], outcome: StreamOut
       ? [ctx.t("uninstall.trashed", { name: profile.name })]
       : ["removed 1 package in 2s"];
   ctx.out.progress({ type: "started", command });
-  const exitCode = await relay(ctx, lines, outcome);
+  const exitCode = await relay(ctx, command, lines, outcome);
   if (exitCode !== 0) return { ok: false, exitCode, disconnected: false, handoff: null };
   const disconnected = updateState(ctx, (state) => {
     const { agent: current } = findAgent(ctx, state, id);
