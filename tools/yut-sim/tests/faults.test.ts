@@ -83,6 +83,16 @@ describe("broken runs", () => {
     expect(result).toEqual({ ok: false, exitCode: 243, handoff: null });
   });
 
+  it("an uninstall that fails after disconnecting says so and leaves the agent disconnected", async () => {
+    const api = use.sandbox.api(fault("failed:1", "desktop uninstall"));
+    expect(await api.uninstall("claude-code", () => {})).toMatchObject({
+      ok: false,
+      disconnected: true,
+    });
+    const agent = (await use.api.overview()).agents.find((entry) => entry.id === "claude-code");
+    expect(agent).toMatchObject({ connection: "available", installed: true });
+  });
+
   it.each([
     ["npm denied its global folder", "qwen", 243, /\bEACCES\b/],
     ["npm failed otherwise", "qwen", 1, /^npm error code E1$/],

@@ -269,14 +269,29 @@ export async function uninstall(ctx: Context, args: string[], outcome: StreamOut
     form.removal === "trash"
       ? [ctx.t("uninstall.trashed", { name: profile.name })]
       : ["removed 1 package in 2s"];
-  ctx.out.progress({ type: "started", command });
-  const exitCode = await relay(ctx, command, lines, outcome);
-  if (exitCode !== 0) return { ok: false, exitCode, disconnected: false, handoff: null };
+  // The last form of a connected agent is disconnected first, so its own settings are back in
+  // place before the program goes, and stay released when the removal then fails.
   const disconnected = updateState(ctx, (state) => {
     const { agent: current } = findAgent(ctx, state, id);
+    const others = Object.keys(current.versions).filter((surface) => surface !== form.surface);
+    if (others.length > 0 || !CONNECTED.includes(current.connection)) return false;
+    Object.assign(current, {
+      connection: "available",
+      routeId: null,
+      standby: false,
+      outdated: null,
+      restartRequired: false,
+    });
+    writeAgentConfig(ctx, state, profile, current);
+    return true;
+  });
+  ctx.out.progress({ type: "started", command });
+  const exitCode = await relay(ctx, command, lines, outcome);
+  if (exitCode !== 0) return { ok: false, exitCode, disconnected, handoff: null };
+  updateState(ctx, (state) => {
+    const { agent: current } = findAgent(ctx, state, id);
     delete current.versions[form.surface];
-    if (isInstalled(current)) return false;
-    const wasConnected = CONNECTED.includes(current.connection);
+    if (isInstalled(current)) return;
     Object.assign(current, {
       connection: "absent",
       routeId: null,
@@ -284,8 +299,6 @@ export async function uninstall(ctx: Context, args: string[], outcome: StreamOut
       outdated: null,
       restartRequired: false,
     });
-    if (wasConnected) writeAgentConfig(ctx, state, profile, current);
-    return wasConnected;
   });
   if (form.surface === "app") rmSync(appPath(ctx, profile), { recursive: true, force: true });
   removeFile(setupRecord(ctx, profile, form.surface));
