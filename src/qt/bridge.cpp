@@ -1,5 +1,6 @@
 #include "bridge.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -23,9 +24,10 @@ void Bridge::invoke(const QString &id, const QString &command, const QString &ar
   call.respond = [self, id](Result<std::string> answer) {
     const bool ok = answer.has_value();
     const QString value = QString::fromStdString(ok ? *answer : answer.error());
-    // Task commands answer from the pool: the signal goes out on the main thread.
+    // Task commands answer from the pool: the signal goes out on the main thread, by way of the
+    // application object, which outlives the window this bridge may go with meanwhile.
     QMetaObject::invokeMethod(
-        self.data(),
+        QCoreApplication::instance(),
         [self, id, ok, value] {
           if (self) {
             emit self->reply(id, ok, value);

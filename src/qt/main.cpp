@@ -81,8 +81,10 @@ void prepare_environment() {
   });
   const int code = QApplication::exec();
 
-  // The pages go before the profile; the pool's runs are not waited for.
-  host.reset();
+  // The pages go before the profile; the pool's runs are not waited for. The host itself stays:
+  // their threads and the watcher's may still emit through it until the process ends.
+  host->teardown();
+  (void)host.release();
   std::fflush(stdout);
   std::fflush(stderr);
   std::_Exit(code);
