@@ -1,9 +1,9 @@
 // The double's state, one JSON file in its state folder, so that consecutive runs see each other's
 // effects. Tests may edit it between runs (for example to put an agent into another connection
 // state); a missing or unreadable file is seeded afresh.
+import { existsSync } from "node:fs";
 import { AGENTS, type AgentProfile, type RouteProtocol, type Surface } from "./catalog";
 import type { Context } from "./context";
-import { existsSync } from "node:fs";
 import { readJson, writeJson } from "./files";
 import type { Paths } from "./paths";
 import { seedState } from "./seed";
@@ -120,9 +120,8 @@ export function routesUnreadable(state: State): boolean {
   return unreadableRoutes.has(state);
 }
 
-/** The routes of "routes.json", an empty list when there is none, or undefined when unreadable. */
+/** The routes of an existing "routes.json", or undefined when it cannot be read. */
 function readRoutes(paths: Paths): RouteState[] | undefined {
-  if (!existsSync(paths.routes)) return [];
   const value = readJson(paths.routes);
   return Array.isArray(value) ? (value as RouteState[]) : undefined;
 }
