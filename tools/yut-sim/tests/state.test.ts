@@ -127,6 +127,22 @@ describe("connections", () => {
     },
   );
 
+  it.each([
+    ["its own settings", "claude-desktop", "https://api.provider-one.invalid"],
+    ["another program's settings", "claude-code", "https://elsewhere.invalid"],
+  ])("the preview of a connection shows that it replaces %s", async (_name, id, url) => {
+    const file = (await agent(id)).configFile!;
+    const text = readFileSync(file, "utf8");
+    writeFileSync(file, text.replace("https://gateway.yut.invalid", "https://elsewhere.invalid"));
+    const preview = await use.api.preview(id);
+    expect(preview.replaces.filter((entry) => entry.group === "gateway")).toEqual([
+      expect.objectContaining({ value: url }),
+    ]);
+    expect(preview.writes.filter((entry) => entry.group === "gateway")).toEqual([
+      expect.objectContaining({ value: "https://gateway.yut.invalid" }),
+    ]);
+  });
+
   it("repairing an agent whose file is gone writes it again", async () => {
     const file = (await agent("claude-code")).configFile!;
     rmSync(file);

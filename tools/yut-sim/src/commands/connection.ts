@@ -11,7 +11,6 @@ import {
   configExists,
   currentValue,
   managedSettings,
-  ownSettings,
   writeAgentConfig,
   type Setting,
 } from "../settings";
@@ -206,8 +205,13 @@ export async function preview(ctx: Context, args: string[]) {
     defaultModel: agent.defaultModel ?? (profile.modelSelectable ? defaultModelFor(profile) : null),
   };
   const writes = managedSettings(ctx, state, profile, wanted);
-  const connected = CONNECTED.includes(agent.connection);
-  const replaces = agent.ownSettings && !connected ? ownSettings(profile) : [];
+  // What the file holds now under the keys a connection writes, whoever wrote it.
+  const replaces = writes.flatMap((setting): Setting[] => {
+    const current = currentValue(ctx, profile, setting.key);
+    if (current === null || current === setting.written) return [];
+    const shown = setting.group === "key" ? keyPreview(current) : current;
+    return [{ ...setting, written: current, shown }];
+  });
   return {
     file,
     exists: configExists(ctx, profile),
