@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 extern char **environ;
 
@@ -64,19 +65,6 @@ void set_modified(const fs::path &file, std::int64_t seconds, long nanos) {
   const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), nanos}};
   ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
 }
-
-class TempDir {
-public:
-  TempDir() {
-    char pattern[] = "/tmp/yut-core-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path &path() const { return path_; }
-
-private:
-  fs::path path_;
-};
 
 // ---- Stamp text ----
 

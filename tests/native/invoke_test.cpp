@@ -12,6 +12,7 @@
 
 #include "support/fake_host.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace yut {
 namespace {
@@ -221,15 +222,7 @@ TEST(CallRecord, QuietOnlyForReadOnlyRunsThatExitedWithZero) {
 // A data folder whose shipped copy is the invoke_yut helper, so the first run installs it.
 class GuardedRun : public testing::Test {
 protected:
-  void SetUp() override {
-    home_ =
-        fs::temp_directory_path() / ("invoke-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    core_.emplace(home_, fs::path(YUT_TEST_HELPERS_DIR) / "invoke_yut");
-  }
-  void TearDown() override { fs::remove_all(home_); }
+  void SetUp() override { core_.emplace(home_, fs::path(YUT_TEST_HELPERS_DIR) / "invoke_yut"); }
 
   Result<nlohmann::ordered_json> call(const std::string &arguments,
                                       const std::string &window = "main") {
@@ -243,7 +236,8 @@ protected:
     return reply ? (*reply)["stdout"].get<std::string>() : "failed: " + reply.error();
   }
 
-  fs::path home_;
+  TempDir temp_{"invoke-"};
+  const fs::path &home_ = temp_.path();
   std::optional<Core> core_;
   FakeHost host_;
 };

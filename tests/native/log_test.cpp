@@ -13,6 +13,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 namespace yut {
 namespace {
 
@@ -20,23 +22,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::HasSubstr;
 using testing::StartsWith;
-
-class TempDir {
-public:
-  TempDir() {
-    std::random_device random;
-    path_ = fs::temp_directory_path() / ("yut-log-test-" + std::to_string(random()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path &path() const { return path_; }
-
-private:
-  fs::path path_;
-};
 
 std::string read_file(const fs::path &file) {
   std::ifstream in(file, std::ios::binary);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "support/temp_dir.h"
+
 namespace yut {
 namespace {
 
@@ -14,21 +16,15 @@ namespace fs = std::filesystem;
 
 class RememberedOverview : public testing::Test {
 protected:
-  void SetUp() override {
-    home_ =
-        fs::temp_directory_path() / ("remembered-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home_);
-    fs::create_directories(home_ / "cache");
-  }
-  void TearDown() override { fs::remove_all(home_); }
+  void SetUp() override { fs::create_directories(home_ / "cache"); }
 
   static void write(const fs::path &file, const std::string &bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
   }
   fs::path file() const { return remembered_overview_path(home_); }
 
-  fs::path home_;
+  TempDir temp_{"remembered-"};
+  const fs::path &home_ = temp_.path();
 };
 
 TEST_F(RememberedOverview, PathIsInTheCacheFolder) {
