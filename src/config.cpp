@@ -66,12 +66,13 @@ AppConfig make_config() {
   config.updater.pubkey = std::string(kUpdatePubkey);
   config.updater.require_signed_version = true;
 
+  const Operations &op = names().operations;
   config.capabilities = {
       {main.label,
-       {"event.listen", "event.unlisten", "opener.open_url", "opener.reveal_item", "dialog.open",
-        "path.home_dir", "process.relaunch", "updater.check", "updater.install",
-        "window.toggle_maximize", "window.start_dragging"}},
-      {popover.label, {"event.listen", "event.unlisten", "opener.open_url"}},
+       {"event.listen", "event.unlisten", op.openerOpenUrl, op.openerRevealItem, op.dialogOpen,
+        op.pathHomeDir, op.processRelaunch, op.updaterCheck, op.updaterInstall,
+        op.windowToggleMaximize, op.windowStartDragging}},
+      {popover.label, {"event.listen", "event.unlisten", op.openerOpenUrl}},
   };
   return config;
 }

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
 #include "log.h"
 #include "process.h"
+#include "strict_json.h"
 #include "text.h"
 
 namespace yut {
@@ -26,108 +26,12 @@ std::string path_text(const fs::path &path) { return decode_utf8_lossy(path.nati
 
 std::string aside_prefix() { return std::string(kCoreFileName) + ".old-"; }
 
-// ---- Strict stamp reading ----
+// ---- Stamp reading ----
 
-// Builds the stamp's JSON value two levels deep (the record and its fingerprints); anything deeper
-// is only skipped over. A key given twice in the record or in one of its fingerprints aborts.
-class StampReader final : public nlohmann::json_sax<nlohmann::json> {
-public:
-  nlohmann::json root;
-
-  bool null() override { return place(nullptr); }
-  bool boolean(bool value) override { return place(value); }
-  bool number_integer(number_integer_t value) override { return place(value); }
-  bool number_unsigned(number_unsigned_t value) override { return place(value); }
-  bool number_float(number_float_t value, const string_t &) override { return place(value); }
-  bool string(string_t &value) override { return place(std::move(value)); }
-  bool binary(binary_t &) override { return false; }
-
-  bool start_object(std::size_t) override { return open(nlohmann::json::object()); }
-  bool start_array(std::size_t) override { return open(nlohmann::json::array()); }
-  bool end_object() override { return close(); }
-  bool end_array() override { return close(); }
-
-  bool key(string_t &key) override {
-    if (skipping_ > 0) {
-      return true;
-    }
-    Frame &frame = frames_.back();
-    if (frame.checked && !frame.seen.insert(key).second) {
-      return false;
-    }
-    frame.key = std::move(key);
-    return true;
-  }
-
-  bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override {
-    return false;
-  }
-
-private:
-  struct Frame {
-    nlohmann::json *value;
-    bool checked; // the record or one of its fingerprints: repeated keys are an error
-    std::string key;
-    std::set<std::string> seen;
-  };
-
-  // Where the next value goes; the record itself when no container is open.
-  nlohmann::json *slot() {
-    if (frames_.empty()) {
-      return &root;
-    }
-    Frame &frame = frames_.back();
-    if (frame.value->is_object()) {
-      return &(*frame.value)[frame.key];
-    }
-    frame.value->push_back(nullptr);
-    return &frame.value->back();
-  }
-
-  bool place(nlohmann::json value) {
-    if (skipping_ == 0) {
-      *slot() = std::move(value);
-    }
-    return true;
-  }
-
-  bool open(nlohmann::json empty) {
-    if (skipping_ > 0 || frames_.size() >= 2) {
-      // Only a type check looks at a container this deep; its content is skipped.
-      if (skipping_++ == 0) {
-        *slot() = std::move(empty);
-      }
-      return true;
-    }
-    bool checked = frames_.empty();
-    if (frames_.size() == 1) {
-      const Frame &record = frames_.front();
-      checked = record.value->is_object() ? (record.key == "bundled" || record.key == "installed")
-                                          : record.value->size() < 2;
-    }
-    nlohmann::json *value = slot();
-    *value = std::move(empty);
-    frames_.push_back(Frame{value, checked, {}, {}});
-    return true;
-  }
-
-  bool close() {
-    if (skipping_ > 0) {
-      --skipping_;
-    } else {
-      frames_.pop_back();
-    }
-    return true;
-  }
-
-  std::vector<Frame> frames_;
-  std::size_t skipping_ = 0;
-};
-
-const nlohmann::json *member(const nlohmann::json &object, const char *name) {
-  const auto found = object.find(name);
-  return found == object.end() ? nullptr : &*found;
-}
+const RecordShape kFingerprintShape{"Fingerprint", {{"size", nullptr}, {"modified", nullptr}}};
+const RecordShape kStampShape{
+    "Stamp",
+    {{"bundled", &kFingerprintShape}, {"installed", &kFingerprintShape}, {"version", nullptr}}};
 
 Result<std::uint64_t> read_count(const nlohmann::json *value) {
   if (value == nullptr || !value->is_number_unsigned()) {
@@ -137,19 +41,12 @@ Result<std::uint64_t> read_count(const nlohmann::json *value) {
 }
 
 Result<Fingerprint> read_fingerprint(const nlohmann::json &value) {
-  const nlohmann::json *size = nullptr;
-  const nlohmann::json *modified = nullptr;
-  if (value.is_object()) {
-    size = member(value, "size");
-    modified = member(value, "modified");
-  } else if (value.is_array() && value.size() == 2) {
-    size = &value[0];
-    modified = &value[1];
-  } else {
-    return fail("a fingerprint is an object or an array of two");
+  const auto fields = record_fields(value, kFingerprintShape);
+  if (!fields) {
+    return fail(fields.error());
   }
-  auto bytes = read_count(size);
-  auto nanos = read_count(modified);
+  auto bytes = read_count((*fields)[0]);
+  auto nanos = read_count((*fields)[1]);
   if (!bytes || !nanos) {
     return fail("a fingerprint needs size and modified");
   }
@@ -485,35 +382,15 @@ std::string encode_stamp(const Stamp &stamp) {
 }
 
 Result<Stamp> parse_stamp(std::string_view bytes) {
-  // The parser would skip a byte-order mark; the stamp format has none.
-  if (bytes.starts_with("\xEF\xBB\xBF")) {
-    return fail("stamp starts with a byte-order mark");
+  const auto root = parse_strict_json(bytes, kStampShape);
+  if (!root) {
+    return fail(root.error());
   }
-  StampReader reader;
-  bool parsed = false;
-  try {
-    parsed = nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &reader);
-  } catch (const std::exception &) {
-    parsed = false;
+  const auto fields = record_fields(*root, kStampShape);
+  if (!fields) {
+    return fail(fields.error());
   }
-  if (!parsed) {
-    return fail("stamp is not strict JSON");
-  }
-  const nlohmann::json &root = reader.root;
-  const nlohmann::json *bundled = nullptr;
-  const nlohmann::json *installed = nullptr;
-  const nlohmann::json *version = nullptr;
-  if (root.is_object()) {
-    bundled = member(root, "bundled");
-    installed = member(root, "installed");
-    version = member(root, "version");
-  } else if (root.is_array() && root.size() == 3) {
-    bundled = &root[0];
-    installed = &root[1];
-    version = &root[2];
-  } else {
-    return fail("stamp is not a record");
-  }
+  const auto [bundled, installed, version] = std::array{(*fields)[0], (*fields)[1], (*fields)[2]};
   if (installed == nullptr || version == nullptr || !version->is_string()) {
     return fail("stamp lacks installed or version");
   }
