@@ -83,4 +83,42 @@ Result<std::optional<std::uint64_t>> CommandArgs::optional_count(std::string_vie
   return fail(refusal(key, "expected a non-negative integer or null"));
 }
 
+Result<double> CommandArgs::number(std::string_view key) const {
+  const nlohmann::json *value = find(key);
+  if (value == nullptr) {
+    return fail(refusal(key, "missing required key"));
+  }
+  if (!value->is_number()) {
+    return fail(refusal(key, "expected a number"));
+  }
+  return value->get<double>();
+}
+
+Result<nlohmann::json> CommandArgs::value(std::string_view key) const {
+  const nlohmann::json *value = find(key);
+  if (value == nullptr) {
+    return fail(refusal(key, "missing required key"));
+  }
+  return *value;
+}
+
+std::optional<nlohmann::json> CommandArgs::optional_value(std::string_view key) const {
+  const nlohmann::json *value = find(key);
+  if (value == nullptr || value->is_null()) {
+    return std::nullopt;
+  }
+  return *value;
+}
+
+Result<bool> CommandArgs::flag(std::string_view key) const {
+  const nlohmann::json *value = find(key);
+  if (value == nullptr || value->is_null()) {
+    return false;
+  }
+  if (!value->is_boolean()) {
+    return fail(refusal(key, "expected a boolean or null"));
+  }
+  return value->get<bool>();
+}
+
 } // namespace yut

@@ -29,6 +29,15 @@ public:
   // out-of-range numbers are refused.
   Result<std::optional<std::uint64_t>> optional_count(std::string_view key) const;
 
+  // A JSON number (integer or fraction); required.
+  Result<double> number(std::string_view key) const;
+  // Any JSON value, null included; the key is required.
+  Result<nlohmann::json> value(std::string_view key) const;
+  // Any JSON value; null and absence both give nullopt.
+  std::optional<nlohmann::json> optional_value(std::string_view key) const;
+  // A JSON boolean, or null or absent (false).
+  Result<bool> flag(std::string_view key) const;
+
   // "invalid args `<key>` for command `<command>`: <reason>"
   std::string refusal(std::string_view key, std::string_view reason) const;
 

@@ -1,11 +1,13 @@
 #include "commands.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "command_args.h"
 #include "core.h"
 #include "invoke.h"
 #include "log.h"
+#include "names.h"
 #include "platform/paths.h"
 #include "pool.h"
 #include "remembered.h"
@@ -18,30 +20,11 @@ namespace {
 
 constexpr std::string_view kNull = "null";
 
-const nlohmann::json *find_key(const nlohmann::json &args, std::string_view key) {
-  if (!args.is_object()) {
-    return nullptr;
-  }
-  const auto found = args.find(key);
-  return found == args.end() ? nullptr : &*found;
-}
-
-std::string refusal(std::string_view command, std::string_view key, std::string_view reason) {
-  return CommandArgs(command, nlohmann::json::object()).refusal(key, reason);
-}
-
 void answer_null(Call &call) { call.respond(std::string(kNull)); }
 
 // A missing state is refused like a bad argument: the call cannot run.
 std::string state_missing(std::string_view command, std::string_view state) {
   return "state not managed for command `" + std::string(command) + "`: " + std::string(state);
-}
-
-template <class J> Result<std::string> as_text(const Result<J> &reply) {
-  if (!reply) {
-    return fail(reply.error());
-  }
-  return reply->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // Runs `job` on the blocking pool and answers with its outcome; the call owns nothing shared.
@@ -62,8 +45,12 @@ Result<std::string> yut_task(App &app, const Call &call, bool stream) {
   if (!core) {
     return fail(state_missing(call.command, "Core"));
   }
-  return as_text(stream ? yut_stream_command(app.host(), *core, call.window, call.args)
-                        : yut_command(app.host(), *core, call.window, call.args));
+  auto request = stream ? read_stream_request(call.window, call.args)
+                        : read_call_request(call.window, call.args);
+  if (!request) {
+    return fail(request.error());
+  }
+  return reply_text(guarded_run(app.host(), *core, *request));
 }
 
 Result<std::string> remembered_task(App &app, const Call &call) {
@@ -71,7 +58,11 @@ Result<std::string> remembered_task(App &app, const Call &call) {
   if (!core) {
     return fail(state_missing(call.command, "Core"));
   }
-  return as_text(remembered_overview_command(*core));
+  auto overview = remembered_overview_command(*core);
+  if (!overview) {
+    return fail(overview.error());
+  }
+  return overview->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 Result<std::string> watch_paths_task(App &app, const Call &call) {
@@ -111,64 +102,25 @@ void reply_done(Call &call, const Result<void> &done) {
 
 } // namespace
 
-Result<double> read_number(std::string_view command, const nlohmann::json &args,
-                           std::string_view key) {
-  const auto *value = find_key(args, key);
-  if (value == nullptr) {
-    return fail(refusal(command, key, "missing required key"));
-  }
-  if (!value->is_number()) {
-    return fail(refusal(command, key, "expected a number"));
-  }
-  return value->get<double>();
-}
-
-Result<nlohmann::json> read_value(std::string_view command, const nlohmann::json &args,
-                                  std::string_view key) {
-  const auto *value = find_key(args, key);
-  if (value == nullptr) {
-    return fail(refusal(command, key, "missing required key"));
-  }
-  return *value;
-}
-
-std::optional<nlohmann::json> read_optional_value(const nlohmann::json &args,
-                                                  std::string_view key) {
-  const auto *value = find_key(args, key);
-  if (value == nullptr || value->is_null()) {
-    return std::nullopt;
-  }
-  return *value;
-}
-
-Result<bool> read_flag(std::string_view command, const nlohmann::json &args, std::string_view key) {
-  const auto *value = find_key(args, key);
-  if (value == nullptr || value->is_null()) {
-    return false;
-  }
-  if (!value->is_boolean()) {
-    return fail(refusal(command, key, "expected a boolean or null"));
-  }
-  return value->get<bool>();
-}
-
 bool dispatch_command(App &app, Call &call) {
+  const Commands &commands = names().commands;
   const std::string &name = call.command;
-  if (name == "yut" || name == "yut_stream") {
-    const bool stream = name == "yut_stream";
+  const CommandArgs reader(name, call.args);
+  if (name == commands.yut || name == commands.yutStream) {
+    const bool stream = name == commands.yutStream;
     run_task(app, call, [stream](App &a, const Call &c) { return yut_task(a, c, stream); });
-  } else if (name == "watch_paths") {
+  } else if (name == commands.watchPaths) {
     run_task(app, call, watch_paths_task);
-  } else if (name == "remembered_overview") {
+  } else if (name == commands.rememberedOverview) {
     run_task(app, call, remembered_task);
-  } else if (name == "show_main") {
-    show_main(app.host(), read_optional_value(call.args, "navigation"));
+  } else if (name == commands.showMain) {
+    show_main(app.host(), reader.optional_value("navigation"));
     answer_null(call);
-  } else if (name == "hide_popover") {
+  } else if (name == commands.hidePopover) {
     hide_popover(app.host());
     answer_null(call);
-  } else if (name == "size_popover") {
-    auto height = read_number(name, call.args, "height");
+  } else if (name == commands.sizePopover) {
+    auto height = reader.number("height");
     if (!height) {
       call.respond(fail(height.error()));
       return true;
@@ -180,16 +132,16 @@ bool dispatch_command(App &app, Call &call) {
     }
     size_popover(app.host(), *popover, *height);
     answer_null(call);
-  } else if (name == "log_event") {
-    auto what = CommandArgs(name, call.args).string("what");
-    auto detail = what ? read_value(name, call.args, "detail") : fail(what.error());
+  } else if (name == commands.log) {
+    auto what = reader.string("what");
+    auto detail = what ? reader.value("detail") : fail(what.error());
     if (!detail) {
       call.respond(fail(detail.error()));
       return true;
     }
     log_ui(*what, *detail);
     answer_null(call);
-  } else if (name == "quit") {
+  } else if (name == commands.quit) {
     quit_app(app.host(), "interface");
     answer_null(call);
   } else {
@@ -199,12 +151,13 @@ bool dispatch_command(App &app, Call &call) {
 }
 
 bool dispatch_operation(App &app, Call &call) {
-  static constexpr std::string_view kOperations[] = {
-      "dialog.open",     "opener.open_url",        "opener.reveal_item",
-      "path.home_dir",   "process.relaunch",       "updater.check",
-      "updater.install", "window.toggle_maximize", "window.start_dragging"};
+  const Operations &op = names().operations;
   const std::string &name = call.command;
-  if (std::ranges::find(kOperations, name) == std::end(kOperations)) {
+  const std::string *known[] = {
+      &op.dialogOpen,     &op.openerOpenUrl,        &op.openerRevealItem,
+      &op.pathHomeDir,    &op.processRelaunch,      &op.updaterCheck,
+      &op.updaterInstall, &op.windowToggleMaximize, &op.windowStartDragging};
+  if (std::ranges::none_of(known, [&name](const std::string *entry) { return *entry == name; })) {
     return false;
   }
   if (auto allowed = check_operation(app_config(), call.window, name); !allowed) {
@@ -213,16 +166,16 @@ bool dispatch_operation(App &app, Call &call) {
   }
   Host &host = app.host();
   CommandArgs reader(name, call.args);
-  if (name == "dialog.open") {
-    auto directory = read_flag(name, call.args, "directory");
-    auto multiple = directory ? read_flag(name, call.args, "multiple") : fail(directory.error());
+  if (name == op.dialogOpen) {
+    auto directory = reader.flag("directory");
+    auto multiple = directory ? reader.flag("multiple") : fail(directory.error());
     auto title = multiple ? reader.optional_string("title") : fail(multiple.error());
     if (!title) {
       call.respond(fail(title.error()));
       return true;
     }
     reply_paths(call, *multiple, host.open_dialog(call.window, {*directory, *multiple, *title}));
-  } else if (name == "opener.open_url") {
+  } else if (name == op.openerOpenUrl) {
     auto url = reader.string("url");
     if (!url) {
       call.respond(fail(url.error()));
@@ -231,22 +184,22 @@ bool dispatch_operation(App &app, Call &call) {
     } else {
       reply_done(call, host.open_url(*url));
     }
-  } else if (name == "opener.reveal_item") {
+  } else if (name == op.openerRevealItem) {
     auto path = reader.string("path");
     reply_done(call, path ? host.reveal_item(*path) : Result<void>(fail(path.error())));
-  } else if (name == "path.home_dir") {
+  } else if (name == op.pathHomeDir) {
     auto home = home_dir();
     call.respond(home ? Result<std::string>(nlohmann::json(home->string()).dump())
                       : fail("the home directory is unknown"));
-  } else if (name == "process.relaunch") {
+  } else if (name == op.processRelaunch) {
     auto started = host.relaunch();
     reply_done(call, started);
     if (started) {
       host.exit(0);
     }
-  } else if (name == "updater.check" || name == "updater.install") {
+  } else if (name == op.updaterCheck || name == op.updaterInstall) {
     call.respond(fail("the updater is not part of this build"));
-  } else if (name == "window.toggle_maximize") {
+  } else if (name == op.windowToggleMaximize) {
     reply_done(call, host.toggle_maximize(call.window));
   } else {
     reply_done(call, host.start_dragging(call.window));

@@ -33,17 +33,4 @@ bool dispatch_operation(App &app, Call &call);
 // Both of the above, then the not-found rejection "command <name> not found".
 void invoke_command(App &app, Call call);
 
-// ---- Argument readers the table adds to CommandArgs' ----
-
-// A JSON number (integer or fraction); required.
-Result<double> read_number(std::string_view command, const nlohmann::json &args,
-                           std::string_view key);
-// Any JSON value, null included; the key is required.
-Result<nlohmann::json> read_value(std::string_view command, const nlohmann::json &args,
-                                  std::string_view key);
-// Any JSON value; null and absence both give nullopt.
-std::optional<nlohmann::json> read_optional_value(const nlohmann::json &args, std::string_view key);
-// A JSON boolean, or null or absent (false).
-Result<bool> read_flag(std::string_view command, const nlohmann::json &args, std::string_view key);
-
 } // namespace yut

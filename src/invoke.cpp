@@ -14,9 +14,6 @@
 namespace yut {
 namespace {
 
-constexpr std::string_view kCallCommand = "yut";
-constexpr std::string_view kStreamCommand = "yut_stream";
-
 // The three keys both run commands read first, in their order.
 struct RunArgs {
   std::vector<std::string> args;
@@ -64,29 +61,12 @@ template <class Json> Json error_value(const CallError &error) {
   return value;
 }
 
-Result<nlohmann::ordered_json> reply(Host &host, Core &core, const CallRequest &request) {
-  auto output = call_blocking(host, core, request);
-  if (!output) {
-    return fail(std::move(output.error()));
-  }
-  return call_output_json(*output);
-}
-
-// A handler that throws (only allocation can) fails like a pool job that did.
-template <class F> Result<nlohmann::ordered_json> guarded(F handler) {
-  try {
-    return handler();
-  } catch (...) {
-    return fail(error_text(CallError::spawn(blocking_failure_text(std::current_exception()))));
-  }
-}
-
 } // namespace
 
 // ---- Arguments and limits ----
 
 Result<CallArgs> read_call_args(const nlohmann::json &arguments) {
-  const CommandArgs reader(kCallCommand, arguments);
+  const CommandArgs reader(names().commands.yut, arguments);
   auto common = read_run_args(reader);
   if (!common) {
     return fail(std::move(common.error()));
@@ -100,7 +80,7 @@ Result<CallArgs> read_call_args(const nlohmann::json &arguments) {
 }
 
 Result<StreamArgs> read_stream_args(const nlohmann::json &arguments) {
-  const CommandArgs reader(kStreamCommand, arguments);
+  const CommandArgs reader(names().commands.yutStream, arguments);
   auto common = read_run_args(reader);
   if (!common) {
     return fail(std::move(common.error()));
@@ -140,6 +120,22 @@ CallRequest stream_request(std::string_view window, StreamArgs args) {
   const CallTimeouts limits = stream_limits(args.args);
   return {std::string(window),  std::move(args.args), std::move(args.input),
           std::move(args.lang), std::move(args.id),   limits};
+}
+
+Result<CallRequest> read_call_request(std::string_view window, const nlohmann::json &arguments) {
+  auto args = read_call_args(arguments);
+  if (!args) {
+    return fail(std::move(args.error()));
+  }
+  return call_request(window, std::move(*args));
+}
+
+Result<CallRequest> read_stream_request(std::string_view window, const nlohmann::json &arguments) {
+  auto args = read_stream_args(arguments);
+  if (!args) {
+    return fail(std::move(args.error()));
+  }
+  return stream_request(window, std::move(*args));
 }
 
 // ---- Replies and failures ----
@@ -285,50 +281,25 @@ CallResult run_call(Core &core, const std::vector<std::string> &args,
   return result;
 }
 
-CallResult run_call_job(Host &host, Core &core, const CallRequest &request) {
-  if (auto allowed = check_window(request.label, request.args, names().windows.main); !allowed) {
-    return std::unexpected(CallError::rejected(std::move(allowed.error())));
-  }
-  const LineSink sink = [&host, &request](std::string_view line) {
-    emit_stream_line(host, request.id, line);
-  };
-  return run_call(core, request.args, request.input, request.lang, request.limits, sink);
-}
-
-Result<CallOutput> call_blocking(Host &host, Core &core, const CallRequest &request) {
+CallResult guarded_run(Host &host, Core &core, const CallRequest &request) noexcept {
   try {
-    auto result = run_call_job(host, core, request);
-    if (!result) {
-      return fail(error_text(result.error()));
+    if (auto allowed = check_window(request.label, request.args, names().windows.main); !allowed) {
+      return std::unexpected(CallError::rejected(std::move(allowed.error())));
     }
-    return std::move(*result);
+    const LineSink sink = [&host, &request](std::string_view line) {
+      emit_stream_line(host, request.id, line);
+    };
+    return run_call(core, request.args, request.input, request.lang, request.limits, sink);
   } catch (...) {
-    return fail(error_text(CallError::spawn(blocking_failure_text(std::current_exception()))));
+    return std::unexpected(CallError::spawn(blocking_failure_text(std::current_exception())));
   }
 }
 
-// ---- Command handlers ----
-
-Result<nlohmann::ordered_json> yut_command(Host &host, Core &core, std::string_view window,
-                                           const nlohmann::json &arguments) {
-  return guarded([&]() -> Result<nlohmann::ordered_json> {
-    auto args = read_call_args(arguments);
-    if (!args) {
-      return fail(std::move(args.error()));
-    }
-    return reply(host, core, call_request(window, std::move(*args)));
-  });
-}
-
-Result<nlohmann::ordered_json> yut_stream_command(Host &host, Core &core, std::string_view window,
-                                                  const nlohmann::json &arguments) {
-  return guarded([&]() -> Result<nlohmann::ordered_json> {
-    auto args = read_stream_args(arguments);
-    if (!args) {
-      return fail(std::move(args.error()));
-    }
-    return reply(host, core, stream_request(window, std::move(*args)));
-  });
+Result<std::string> reply_text(const CallResult &result) {
+  if (!result) {
+    return fail(error_text(result.error()));
+  }
+  return call_output_json(*result).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace yut

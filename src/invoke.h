@@ -3,8 +3,9 @@
 // argument allow-list and the language check, runs the installed program made current through
 // `Core` under its time limits, and leaves exactly one "yut.call" record once it has started.
 //
-// The command handlers at the bottom are what the command table calls. They block for the whole
-// run, so the table calls them from a job on the blocking pool; they throw nothing.
+// The command table reads a request, runs it with guarded_run and turns the result into its reply
+// with reply_text. A run blocks for its whole length, so the table calls it from a job on the
+// blocking pool.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -77,6 +78,11 @@ struct CallRequest {
 CallRequest call_request(std::string_view window, CallArgs args);
 CallRequest stream_request(std::string_view window, StreamArgs args);
 
+// The request of "yut" or "yut_stream" from the calling window: read_*_args, then *_request.
+// Error: the argument refusal (plain text).
+Result<CallRequest> read_call_request(std::string_view window, const nlohmann::json &arguments);
+Result<CallRequest> read_stream_request(std::string_view window, const nlohmann::json &arguments);
+
 inline constexpr std::size_t kStderrChars = 2000;
 
 // The reply of a finished run, whatever its exit code.
@@ -137,21 +143,12 @@ CallResult run_call(Core &core, const std::vector<std::string> &args,
                     const std::optional<std::string> &input, const std::optional<std::string> &lang,
                     const CallTimeouts &limits, const LineSink &sink);
 
-// The window rule, then run_call with the request's line sink.
-CallResult run_call_job(Host &host, Core &core, const CallRequest &request);
+// The road of one request: the window rule, then run_call with the request's line sink. Throws
+// nothing: an exception that escapes the run (an emission that throws, an allocation) becomes
+// Spawn with the pool's description of the failure.
+CallResult guarded_run(Host &host, Core &core, const CallRequest &request) noexcept;
 
-// run_call_job with its failure as error_text; a job that throws becomes Spawn with the pool's
-// description of the failure.
-Result<CallOutput> call_blocking(Host &host, Core &core, const CallRequest &request);
-
-// ---- Command handlers ----
-
-// "yut": reads CallArgs, runs, replies with call_output_json. Rejection: the argument refusal
-// (plain text) or error_text of the run's failure.
-Result<nlohmann::ordered_json> yut_command(Host &host, Core &core, std::string_view window,
-                                           const nlohmann::json &arguments);
-// "yut_stream": the same with StreamArgs, the stream limits and "yut://line" events.
-Result<nlohmann::ordered_json> yut_stream_command(Host &host, Core &core, std::string_view window,
-                                                  const nlohmann::json &arguments);
+// The reply text of a run: call_output_json's compact text, or error_text of its failure.
+Result<std::string> reply_text(const CallResult &result);
 
 } // namespace yut

@@ -224,13 +224,25 @@ class GuardedRun : public testing::Test {
 protected:
   void SetUp() override { core_.emplace(home_, fs::path(YUT_TEST_HELPERS_DIR) / "invoke_yut"); }
 
+  // The reply as the command table gives it: the request read, run and turned into text.
+  static Result<nlohmann::ordered_json> reply(Host &host, Core &core,
+                                              const Result<CallRequest> &request) {
+    if (!request) {
+      return fail(request.error());
+    }
+    auto text = reply_text(guarded_run(host, core, *request));
+    if (!text) {
+      return fail(text.error());
+    }
+    return nlohmann::ordered_json::parse(*text);
+  }
   Result<nlohmann::ordered_json> call(const std::string &arguments,
                                       const std::string &window = "main") {
-    return yut_command(host_, *core_, window, json::parse(arguments));
+    return reply(host_, *core_, read_call_request(window, json::parse(arguments)));
   }
   Result<nlohmann::ordered_json> stream(const std::string &arguments,
                                         const std::string &window = "main") {
-    return yut_stream_command(host_, *core_, window, json::parse(arguments));
+    return reply(host_, *core_, read_stream_request(window, json::parse(arguments)));
   }
   static std::string stdout_of(const Result<nlohmann::ordered_json> &reply) {
     return reply ? (*reply)["stdout"].get<std::string>() : "failed: " + reply.error();
@@ -428,11 +440,12 @@ public:
 TEST_F(GuardedRun, JobThatThrowsBecomesSpawnWithThePoolsText) {
   ThrowingHost host;
   LogCapture log;
-  const auto reply =
-      yut_stream_command(host, *core_, "main",
-                         json::parse(R"({"args":["login","--out=a","--sleep=10000"],"id":"s"})"));
-  ASSERT_FALSE(reply);
-  EXPECT_EQ(reply.error(), R"({"kind":"spawn","detail":"blocking job panicked: emit exploded"})");
+  const auto answer =
+      reply(host, *core_,
+            read_stream_request(
+                "main", json::parse(R"({"args":["login","--out=a","--sleep=10000"],"id":"s"})")));
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(), R"({"kind":"spawn","detail":"blocking job panicked: emit exploded"})");
   EXPECT_TRUE(log.records("yut.call").empty());
 }
 
