@@ -20,10 +20,10 @@
 #include <unistd.h>
 
 #include "allowlist.h"
-#include "core.h"
+#include "installation.h"
 #include "invoke.h"
 #include "names.h"
-#include "platform/process.h"
+#include "platform/child_process.h"
 
 namespace {
 
@@ -39,16 +39,16 @@ public:
   Installed()
       : home_(fs::temp_directory_path() /
               ("invoke-bench-" + std::to_string(std::random_device()()))),
-        core_(home_, kShipped) {}
+        installation_(home_, kShipped) {}
   ~Installed() {
     std::error_code ignored;
     fs::remove_all(home_, ignored);
   }
-  yut::Core &core() { return core_; }
+  yut::Installation &installation() { return installation_; }
 
 private:
   fs::path home_;
-  yut::Core core_;
+  yut::Installation installation_;
 };
 
 const nlohmann::json &call_arguments() {
@@ -57,7 +57,7 @@ const nlohmann::json &call_arguments() {
 }
 
 // The road of a "yut" command as its handler takes it.
-yut::Result<nlohmann::ordered_json> guarded_run(yut::Core &core) {
+yut::Result<nlohmann::ordered_json> guarded_run(yut::Installation &installation) {
   auto args = yut::read_call_args(call_arguments());
   if (!args) {
     return yut::fail(args.error());
@@ -67,8 +67,8 @@ yut::Result<nlohmann::ordered_json> guarded_run(yut::Core &core) {
       !allowed) {
     return yut::fail(allowed.error());
   }
-  auto result = yut::run_call(core, request.args, request.input, request.lang, request.limits,
-                              [](std::string_view) {});
+  auto result = yut::run_call(installation, request.args, request.input, request.lang,
+                              request.limits, [](std::string_view) {});
   if (!result) {
     return yut::fail(yut::error_text(result.error()));
   }
@@ -98,12 +98,12 @@ std::optional<yut::SpawnRequest> prepare(benchmark::State &state, Installed &ins
     state.SkipWithError("build the test helpers first");
     return std::nullopt;
   }
-  if (!guarded_run(installed.core())) {
+  if (!guarded_run(installed.installation())) {
     state.SkipWithError("the first guarded run failed");
     return std::nullopt;
   }
-  return yut::SpawnRequest{installed.core().installed_path(), kArgs, yut::inherited_environment(),
-                           false};
+  return yut::SpawnRequest{installed.installation().installed_path(), kArgs,
+                           yut::inherited_environment(), false};
 }
 
 void BM_BareSpawnAndWait(benchmark::State &state) {
@@ -128,7 +128,7 @@ void BM_GuardedRun(benchmark::State &state) {
     return;
   }
   for (auto _ : state) {
-    auto reply = guarded_run(installed.core());
+    auto reply = guarded_run(installed.installation());
     if (!reply) {
       state.SkipWithError(reply.error().c_str());
       break;
@@ -151,7 +151,7 @@ void BM_Overhead(benchmark::State &state) {
     const auto t0 = Clock::now();
     const bool bare_ok = bare_run(*request, *cancel);
     const auto t1 = Clock::now();
-    const bool guarded_ok = guarded_run(installed.core()).has_value();
+    const bool guarded_ok = guarded_run(installed.installation()).has_value();
     const auto t2 = Clock::now();
     if (!bare_ok || !guarded_ok) {
       state.SkipWithError("a run failed");

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core.h"
+#include "installation.h"
 #include "log.h"
 #include "names.h"
 #include "platform/thread.h"
@@ -19,9 +19,9 @@ App::App(Host &host, Clock clock) : host_(host), clock_(std::move(clock)) {}
 
 App::~App() = default;
 
-std::shared_ptr<Core> App::core() const {
+std::shared_ptr<Installation> App::installation() const {
   std::lock_guard lock(mutex_);
-  return core_;
+  return installation_;
 }
 
 std::shared_ptr<Popover> App::popover() const {
@@ -34,9 +34,9 @@ std::shared_ptr<Watch> App::watch() const {
   return watch_;
 }
 
-void App::manage(std::shared_ptr<Core> core) {
+void App::manage(std::shared_ptr<Installation> installation) {
   std::lock_guard lock(mutex_);
-  core_ = std::move(core);
+  installation_ = std::move(installation);
 }
 
 void App::manage(std::shared_ptr<Popover> popover) {
@@ -99,9 +99,9 @@ Result<void> setup_app(App &app, const std::optional<std::filesystem::path> &hom
 
   std::optional<std::filesystem::path> bundled;
   if (resource_dir) {
-    bundled = find_bundled_core(*resource_dir);
+    bundled = find_bundled_program(*resource_dir);
   }
-  app.manage(std::make_shared<Core>(*data, bundled));
+  app.manage(std::make_shared<Installation>(*data, bundled));
   spawn_blocking([&app] { ensure_core_job(app); });
 
   app.manage(std::make_shared<Popover>());
@@ -116,8 +116,8 @@ Result<void> setup_app(App &app, const std::optional<std::filesystem::path> &hom
 }
 
 void ensure_core_job(App &app) {
-  if (auto core = app.core()) {
-    (void)ensure_core(*core);
+  if (auto installation = app.installation()) {
+    (void)ensure_core(*installation);
   }
 }
 

@@ -21,7 +21,7 @@
 
 namespace yut {
 
-class Core;
+class Installation;
 class Watch;
 
 inline constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
@@ -41,10 +41,10 @@ public:
   Host &host() const { return host_; }
   Instant now() const { return clock_(); }
 
-  std::shared_ptr<Core> core() const;
+  std::shared_ptr<Installation> installation() const;
   std::shared_ptr<Popover> popover() const;
   std::shared_ptr<Watch> watch() const;
-  void manage(std::shared_ptr<Core> core);
+  void manage(std::shared_ptr<Installation> installation);
   void manage(std::shared_ptr<Popover> popover);
   void manage(std::shared_ptr<Watch> watch);
 
@@ -52,7 +52,7 @@ private:
   Host &host_;
   Clock clock_;
   mutable std::mutex mutex_;
-  std::shared_ptr<Core> core_;
+  std::shared_ptr<Installation> installation_;
   std::shared_ptr<Popover> popover_;
   std::shared_ptr<Watch> watch_;
 };
@@ -73,8 +73,8 @@ AppContext build_context_on_thread(std::span<const EmbeddedAsset> assets);
 // Writes `message` to standard error and ends the process with 101.
 [[noreturn]] void fatal(std::string_view message);
 
-// Set-up, once, on the main thread: data folder, log path, the shipped program, `Core` and its
-// installation check, `Popover`, file watching, the tray. `home` is the user's home folder
+// Set-up, once, on the main thread: data folder, log path, the shipped program, `Installation` and
+// its installation check, `Popover`, file watching, the tray. `home` is the user's home folder
 // (nullopt when unknown), `resource_dir` the executable's folder (nullopt when unknown).
 // Fails only when there is no data folder or the tray cannot be built.
 Result<void> setup_app(App &app, const std::optional<std::filesystem::path> &home,

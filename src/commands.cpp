@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "command_args.h"
-#include "core.h"
+#include "installation.h"
 #include "invoke.h"
 #include "log.h"
 #include "names.h"
@@ -41,24 +41,24 @@ template <class F> void run_task(App &app, Call &call, F job) {
 }
 
 Result<std::string> yut_task(App &app, const Call &call, bool stream) {
-  auto core = app.core();
-  if (!core) {
-    return fail(state_missing(call.command, "Core"));
+  auto installation = app.installation();
+  if (!installation) {
+    return fail(state_missing(call.command, "Installation"));
   }
   auto request = stream ? read_stream_request(call.window, call.args)
                         : read_call_request(call.window, call.args);
   if (!request) {
     return fail(request.error());
   }
-  return reply_text(guarded_run(app.host(), *core, *request));
+  return reply_text(guarded_run(app.host(), *installation, *request));
 }
 
 Result<std::string> remembered_task(App &app, const Call &call) {
-  auto core = app.core();
-  if (!core) {
-    return fail(state_missing(call.command, "Core"));
+  auto installation = app.installation();
+  if (!installation) {
+    return fail(state_missing(call.command, "Installation"));
   }
-  auto overview = remembered_overview_command(*core);
+  auto overview = remembered_overview_command(*installation);
   if (!overview) {
     return fail(overview.error());
   }

@@ -237,7 +237,7 @@ void emit_stream_line(Host &host, const std::optional<std::string> &id, std::str
   log_err("yut.stream.emit", host.emit_all(names().events.line, payload));
 }
 
-CallResult run_call(Core &core, const std::vector<std::string> &args,
+CallResult run_call(Installation &installation, const std::vector<std::string> &args,
                     const std::optional<std::string> &input, const std::optional<std::string> &lang,
                     const CallTimeouts &limits, const LineSink &sink) {
   if (auto valid = validate_args(args); !valid) {
@@ -250,7 +250,7 @@ CallResult run_call(Core &core, const std::vector<std::string> &args,
   if (lang) {
     env.emplace_back("YUT_LANG", *lang);
   }
-  auto program = ensure_core(core);
+  auto program = ensure_core(installation);
   if (!program) {
     return std::unexpected(CallError::unavailable(std::move(program.error())));
   }
@@ -264,7 +264,7 @@ CallResult run_call(Core &core, const std::vector<std::string> &args,
     result = std::unexpected(call_failure(run.error(), limits));
     if (run.error().kind == RunError::Kind::Failed) {
       // The installed copy may be gone or broken: the next run checks it again.
-      invalidate_core(core, run.error().text);
+      invalidate_core(installation, run.error().text);
     }
   }
 
@@ -281,7 +281,8 @@ CallResult run_call(Core &core, const std::vector<std::string> &args,
   return result;
 }
 
-CallResult guarded_run(Host &host, Core &core, const CallRequest &request) noexcept {
+CallResult guarded_run(Host &host, Installation &installation,
+                       const CallRequest &request) noexcept {
   try {
     if (auto allowed = check_window(request.label, request.args, names().windows.main); !allowed) {
       return std::unexpected(CallError::rejected(std::move(allowed.error())));
@@ -289,7 +290,7 @@ CallResult guarded_run(Host &host, Core &core, const CallRequest &request) noexc
     const LineSink sink = [&host, &request](std::string_view line) {
       emit_stream_line(host, request.id, line);
     };
-    return run_call(core, request.args, request.input, request.lang, request.limits, sink);
+    return run_call(installation, request.args, request.input, request.lang, request.limits, sink);
   } catch (...) {
     return std::unexpected(CallError::spawn(blocking_failure_text(std::current_exception())));
   }

@@ -1,7 +1,8 @@
 // Guarded runs of the companion program: every run the front end asks for ("yut" once,
 // "yut_stream" with its output lines forwarded as "yut://line") passes the window rule, the
 // argument allow-list and the language check, runs the installed program made current through
-// `Core` under its time limits, and leaves exactly one "yut.call" record once it has started.
+// `Installation` under its time limits, and leaves exactly one "yut.call" record once it has
+// started.
 //
 // The command table reads a request, runs it with guarded_run and turns the result into its reply
 // with reply_text. A run blocks for its whole length, so the table calls it from a job on the
@@ -18,10 +19,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core.h"
 #include "host.h"
-#include "process.h"
+#include "installation.h"
 #include "result.h"
+#include "runner.h"
 
 namespace yut {
 
@@ -138,15 +139,16 @@ bool is_quiet_record(std::span<const std::string> args, const CallResult &result
 void emit_stream_line(Host &host, const std::optional<std::string> &id, std::string_view line);
 
 // Everything after the window rule: argument checks, language, making the program current
-// (Unavailable), the run, the failure mapping (a runner failure invalidates `core`), the record.
-CallResult run_call(Core &core, const std::vector<std::string> &args,
+// (Unavailable), the run, the failure mapping (a runner failure invalidates `installation`), the
+// record.
+CallResult run_call(Installation &installation, const std::vector<std::string> &args,
                     const std::optional<std::string> &input, const std::optional<std::string> &lang,
                     const CallTimeouts &limits, const LineSink &sink);
 
 // The road of one request: the window rule, then run_call with the request's line sink. Throws
 // nothing: an exception that escapes the run (an emission that throws, an allocation) becomes
 // Spawn with the pool's description of the failure.
-CallResult guarded_run(Host &host, Core &core, const CallRequest &request) noexcept;
+CallResult guarded_run(Host &host, Installation &installation, const CallRequest &request) noexcept;
 
 // The reply text of a run: call_output_json's compact text, or error_text of its failure.
 Result<std::string> reply_text(const CallResult &result);

@@ -45,9 +45,9 @@ std::optional<std::string> read_remembered_overview(const std::filesystem::path 
   return text;
 }
 
-Result<nlohmann::json> remembered_overview_command(const Core &core) {
+Result<nlohmann::json> remembered_overview_command(const Installation &installation) {
   try {
-    auto text = read_remembered_overview(core.home());
+    auto text = read_remembered_overview(installation.home());
     return text ? nlohmann::json(std::move(*text)) : nlohmann::json(nullptr);
   } catch (...) {
     return fail(blocking_failure_text(std::current_exception()));

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core.h"
+#include "installation.h"
 #include "result.h"
 
 namespace yut {
@@ -22,9 +22,9 @@ std::filesystem::path remembered_overview_path(const std::filesystem::path &home
 // (links followed), larger than kRememberedMaxBytes, or not valid UTF-8. Never parsed.
 std::optional<std::string> read_remembered_overview(const std::filesystem::path &home);
 
-// "remembered_overview": the text as a JSON string, or null. Reads only `core`'s data folder,
-// never its lock; blocks on the file, so the command table calls it from a pool job. Fails only
-// when the read itself throws, with the pool's description of that failure.
-Result<nlohmann::json> remembered_overview_command(const Core &core);
+// "remembered_overview": the text as a JSON string, or null. Reads only `installation`'s data
+// folder, never its lock; blocks on the file, so the command table calls it from a pool job. Fails
+// only when the read itself throws, with the pool's description of that failure.
+Result<nlohmann::json> remembered_overview_command(const Installation &installation);
 
 } // namespace yut

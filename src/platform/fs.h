@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/handle.h"
 #include "result.h"
 
 namespace yut {
@@ -69,8 +70,8 @@ public:
   Result<std::size_t> read(char *buffer, std::size_t size);
 
 private:
-  explicit ReadFile(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  explicit ReadFile(NativeHandle handle) : handle_(handle) {}
+  NativeHandle handle_ = kNoHandle;
 };
 
 } // namespace yut

@@ -200,26 +200,26 @@ Result<ReadFile> ReadFile::open(const std::filesystem::path &file) {
   return ReadFile(fd);
 }
 
-ReadFile::ReadFile(ReadFile &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+ReadFile::ReadFile(ReadFile &&other) noexcept : handle_(std::exchange(other.handle_, kNoHandle)) {}
 
 ReadFile &ReadFile::operator=(ReadFile &&other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) {
-      ::close(fd_);
+    if (handle_ != kNoHandle) {
+      ::close(static_cast<int>(handle_));
     }
-    fd_ = std::exchange(other.fd_, -1);
+    handle_ = std::exchange(other.handle_, kNoHandle);
   }
   return *this;
 }
 
 ReadFile::~ReadFile() {
-  if (fd_ >= 0) {
-    ::close(fd_);
+  if (handle_ != kNoHandle) {
+    ::close(static_cast<int>(handle_));
   }
 }
 
 Result<std::size_t> ReadFile::read(char *buffer, std::size_t size) {
-  return read_some(fd_, buffer, size);
+  return read_some(static_cast<int>(handle_), buffer, size);
 }
 
 } // namespace yut

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app.h"
-#include "core.h"
+#include "installation.h"
 #include "log.h"
 #include "support/fake_host.h"
 #include "support/log_capture.h"
@@ -46,9 +46,9 @@ protected:
 TEST_F(SetUpStep, RegistersStatesAndBuildsTheTray) {
   LogCapture log;
   ASSERT_TRUE(setup_app(app, std::nullopt, root / "exe")); // YUT_HOME set: no home needed
-  ASSERT_TRUE(app.core());
-  EXPECT_EQ(app.core()->home(), data);
-  EXPECT_FALSE(app.core()->bundled()); // no resources/yut
+  ASSERT_TRUE(app.installation());
+  EXPECT_EQ(app.installation()->home(), data);
+  EXPECT_FALSE(app.installation()->bundled()); // no resources/yut
   ASSERT_TRUE(app.popover());
   EXPECT_FALSE(app.popover()->hidden_at());
   EXPECT_TRUE(app.watch());
@@ -60,14 +60,14 @@ TEST_F(SetUpStep, RegistersStatesAndBuildsTheTray) {
 TEST_F(SetUpStep, FindsTheShippedProgramOnlyAsARegularFile) {
   fs::create_directories(root / "exe" / "resources" / "yut"); // a folder of that name
   ASSERT_TRUE(setup_app(app, std::nullopt, root / "exe"));
-  EXPECT_FALSE(app.core()->bundled());
+  EXPECT_FALSE(app.installation()->bundled());
 
   fs::path other = root / "exe2";
   fs::create_directories(other / "resources");
   std::ofstream(other / "resources" / "yut") << "#!/bin/sh\n";
   App second(host);
   ASSERT_TRUE(setup_app(second, std::nullopt, other));
-  EXPECT_EQ(second.core()->bundled(), other / "resources" / "yut");
+  EXPECT_EQ(second.installation()->bundled(), other / "resources" / "yut");
 }
 
 TEST_F(SetUpStep, NoDataFolderFailsBeforeAnythingIsRegistered) {
@@ -75,7 +75,7 @@ TEST_F(SetUpStep, NoDataFolderFailsBeforeAnythingIsRegistered) {
   auto done = setup_app(app, std::nullopt, root / "exe");
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error(), "YUT_HOME is not set and the home directory is unknown");
-  EXPECT_FALSE(app.core() || app.popover() || app.watch());
+  EXPECT_FALSE(app.installation() || app.popover() || app.watch());
   EXPECT_FALSE(host.tray());
 }
 
@@ -84,7 +84,7 @@ TEST_F(SetUpStep, ADataFolderThatIsNotTextFailsSetUp) {
   auto done = setup_app(app, std::nullopt, root / "exe");
   ASSERT_FALSE(done);
   EXPECT_TRUE(done.error().starts_with("the data folder is not valid UTF-8: "));
-  EXPECT_FALSE(app.core());
+  EXPECT_FALSE(app.installation());
 }
 
 TEST_F(SetUpStep, AnUnbuildableTrayFailsSetUp) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commands.h"
-#include "core.h"
+#include "installation.h"
 #include "support/fake_host.h"
 #include "support/log_capture.h"
 
@@ -92,8 +92,8 @@ TEST_F(Commands, QuitFromAPageLogsAndExits) {
 }
 
 TEST_F(Commands, RunArgumentsAreRefusedBeforeAnythingRuns) {
-  app.manage(std::make_shared<Core>(std::filesystem::temp_directory_path() / "yut-commands-test",
-                                    std::nullopt));
+  app.manage(std::make_shared<Installation>(
+      std::filesystem::temp_directory_path() / "yut-commands-test", std::nullopt));
   EXPECT_EQ(call("yut", {{"args", {"desktop", "overview"}}, {"timeoutMs", -1}}).error(),
             "invalid args `timeoutMs` for command `yut`: expected a non-negative integer or null");
   EXPECT_EQ(call("yut", {{"args", {"desktop", "overview"}}, {"timeoutMs", 1.5}}).error(),
@@ -107,16 +107,16 @@ TEST_F(Commands, RunArgumentsAreRefusedBeforeAnythingRuns) {
 
 TEST_F(Commands, TaskCommandsNeedTheirStates) {
   EXPECT_EQ(call("remembered_overview", json::object()).error(),
-            "state not managed for command `remembered_overview`: Core");
+            "state not managed for command `remembered_overview`: Installation");
   EXPECT_EQ(call("yut", {{"args", {"desktop", "overview"}}}).error(),
-            "state not managed for command `yut`: Core");
+            "state not managed for command `yut`: Installation");
   EXPECT_EQ(call("watch_paths", {{"paths", json::array()}}).error(),
             "file watching is not running");
 }
 
 TEST_F(Commands, RememberedOverviewAnswersNullWithoutAFile) {
-  app.manage(std::make_shared<Core>(std::filesystem::temp_directory_path() / "yut-no-such-home",
-                                    std::nullopt));
+  app.manage(std::make_shared<Installation>(
+      std::filesystem::temp_directory_path() / "yut-no-such-home", std::nullopt));
   EXPECT_EQ(call("remembered_overview", json::object()), "null");
 }
 

@@ -222,15 +222,17 @@ TEST(CallRecord, QuietOnlyForReadOnlyRunsThatExitedWithZero) {
 // A data folder whose shipped copy is the invoke_yut helper, so the first run installs it.
 class GuardedRun : public testing::Test {
 protected:
-  void SetUp() override { core_.emplace(home_, fs::path(YUT_TEST_HELPERS_DIR) / "invoke_yut"); }
+  void SetUp() override {
+    installation_.emplace(home_, fs::path(YUT_TEST_HELPERS_DIR) / "invoke_yut");
+  }
 
   // The reply as the command table gives it: the request read, run and turned into text.
-  static Result<nlohmann::ordered_json> reply(Host &host, Core &core,
+  static Result<nlohmann::ordered_json> reply(Host &host, Installation &installation,
                                               const Result<CallRequest> &request) {
     if (!request) {
       return fail(request.error());
     }
-    auto text = reply_text(guarded_run(host, core, *request));
+    auto text = reply_text(guarded_run(host, installation, *request));
     if (!text) {
       return fail(text.error());
     }
@@ -238,11 +240,11 @@ protected:
   }
   Result<nlohmann::ordered_json> call(const std::string &arguments,
                                       const std::string &window = "main") {
-    return reply(host_, *core_, read_call_request(window, json::parse(arguments)));
+    return reply(host_, *installation_, read_call_request(window, json::parse(arguments)));
   }
   Result<nlohmann::ordered_json> stream(const std::string &arguments,
                                         const std::string &window = "main") {
-    return reply(host_, *core_, read_stream_request(window, json::parse(arguments)));
+    return reply(host_, *installation_, read_stream_request(window, json::parse(arguments)));
   }
   static std::string stdout_of(const Result<nlohmann::ordered_json> &reply) {
     return reply ? (*reply)["stdout"].get<std::string>() : "failed: " + reply.error();
@@ -250,7 +252,7 @@ protected:
 
   TempDir temp_{"invoke-"};
   const fs::path &home_ = temp_.path();
-  std::optional<Core> core_;
+  std::optional<Installation> installation_;
   FakeHost host_;
 };
 
@@ -311,7 +313,7 @@ TEST_F(GuardedRun, RefusalsRunNothingAndWriteNoRecord) {
     EXPECT_EQ(reply.error(), rejection) << arguments;
   }
   EXPECT_TRUE(log.records().empty()) << "not even the installation check ran";
-  EXPECT_FALSE(fs::exists(core_->installed_path()));
+  EXPECT_FALSE(fs::exists(installation_->installed_path()));
 }
 
 TEST_F(GuardedRun, MainWindowMayUninstall) {
@@ -386,14 +388,15 @@ TEST_F(GuardedRun, TimeoutReportsTheLimitInWholeSeconds) {
 }
 
 TEST_F(GuardedRun, StallEndsASilentRun) {
-  const auto reply = run_call(*core_, {"desktop", "install", "--out=start", "--sleep=10000"}, {},
-                              {}, CallTimeouts{20s, 1s}, [](std::string_view) {});
+  const auto reply =
+      run_call(*installation_, {"desktop", "install", "--out=start", "--sleep=10000"}, {}, {},
+               CallTimeouts{20s, 1s}, [](std::string_view) {});
   ASSERT_FALSE(reply);
   EXPECT_EQ(reply.error(), CallError::stalled(1s));
 }
 
 TEST_F(GuardedRun, UnavailableProgramIsReportedWithoutARunRecord) {
-  core_.emplace(home_, std::nullopt); // nothing shipped, nothing installed
+  installation_.emplace(home_, std::nullopt); // nothing shipped, nothing installed
   LogCapture log;
   const auto reply = call(R"({"args":["desktop","overview"]})");
   ASSERT_FALSE(reply);
@@ -406,7 +409,7 @@ TEST_F(GuardedRun, UnavailableProgramIsReportedWithoutARunRecord) {
 
 TEST_F(GuardedRun, ProgramThatCannotStartInvalidatesTheInstallation) {
   ASSERT_TRUE(call(R"({"args":["desktop","overview"]})"));
-  fs::remove(core_->installed_path());
+  fs::remove(installation_->installed_path());
 
   LogCapture log;
   const auto reply = call(R"({"args":["desktop","connect","x"]})");
@@ -441,7 +444,7 @@ TEST_F(GuardedRun, JobThatThrowsBecomesSpawnWithThePoolsText) {
   ThrowingHost host;
   LogCapture log;
   const auto answer =
-      reply(host, *core_,
+      reply(host, *installation_,
             read_stream_request(
                 "main", json::parse(R"({"args":["login","--out=a","--sleep=10000"],"id":"s"})")));
   ASSERT_FALSE(answer);

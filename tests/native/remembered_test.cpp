@@ -78,13 +78,13 @@ TEST_F(RememberedOverview, FollowsSymbolicLinks) {
 }
 
 TEST_F(RememberedOverview, CommandRepliesWithStringOrNull) {
-  const Core core(home_, std::nullopt);
-  auto missing = remembered_overview_command(core);
+  const Installation installation(home_, std::nullopt);
+  auto missing = remembered_overview_command(installation);
   ASSERT_TRUE(missing);
   EXPECT_TRUE(missing->is_null());
 
   write(file(), "line\n");
-  auto present = remembered_overview_command(core);
+  auto present = remembered_overview_command(installation);
   ASSERT_TRUE(present);
   EXPECT_EQ(*present, nlohmann::json("line\n"));
 }

@@ -1,6 +1,6 @@
 // Children on POSIX systems (Linux): posix_spawn into a new process group, pipes with
 // close-on-exec, a pidfd to wait for the exit without polling, kill(-pgid) to end the tree.
-#include "platform/process.h"
+#include "platform/child_process.h"
 
 #include "platform/os_error.h"
 

@@ -1,4 +1,4 @@
-#include "core.h"
+#include "installation.h"
 
 #include <atomic>
 #include <chrono>
@@ -233,18 +233,18 @@ TEST(Files, ProbesTheVersionOfAProgram) {
 
 TEST(Files, FindsTheShippedCopyOnlyAsAFile) {
   TempDir dir;
-  EXPECT_FALSE(find_bundled_core(dir.path()));
+  EXPECT_FALSE(find_bundled_program(dir.path()));
   fs::create_directories(dir.path() / "resources" / "yut");
-  EXPECT_FALSE(find_bundled_core(dir.path()));
+  EXPECT_FALSE(find_bundled_program(dir.path()));
   fs::remove(dir.path() / "resources" / "yut");
   write_text(dir.path() / "resources" / "yut", "x");
-  EXPECT_EQ(find_bundled_core(dir.path()), dir.path() / "resources" / "yut");
+  EXPECT_EQ(find_bundled_program(dir.path()), dir.path() / "resources" / "yut");
 }
 
 // ---- The check ----
 
 // Fails the named operation (and counts every call) while doing the rest for real.
-class FailingFiles : public CoreFiles {
+class FailingFiles : public InstallFiles {
 public:
   // "make_dir", "copy", "aside" (the first rename), "place" (the second), "back" (the third),
   // "write", or "" for none.
@@ -253,7 +253,7 @@ public:
 
   Result<void> make_dir(const fs::path &dir) const override {
     return fail_step == "make_dir" ? fail("create " + dir.string() + ": refused")
-                                   : CoreFiles::make_dir(dir);
+                                   : InstallFiles::make_dir(dir);
   }
   Result<void> copy(const fs::path &from, const fs::path &to) const override {
     if (fail_step == "copy") {
@@ -261,7 +261,7 @@ public:
       write_text(to, "partial");
       return fail("No space left on device (os error 28)");
     }
-    return CoreFiles::copy(from, to);
+    return InstallFiles::copy(from, to);
   }
   std::expected<void, FileError> rename(const fs::path &from, const fs::path &to) const override {
     static const char *const order[] = {"aside", "place", "back"};
@@ -270,11 +270,11 @@ public:
     if (step == fail_step || (fail_step == "place+back" && step != "aside")) {
       return std::unexpected(FileError{"Access is denied (os error 5)", false});
     }
-    return CoreFiles::rename(from, to);
+    return InstallFiles::rename(from, to);
   }
   Result<void> write(const fs::path &file, std::string_view bytes) const override {
     return fail_step == "write" ? fail("Read-only file system (os error 30)")
-                                : CoreFiles::write(file, bytes);
+                                : InstallFiles::write(file, bytes);
   }
 };
 
@@ -285,8 +285,9 @@ protected:
   fs::path installed() const { return home() / "app" / "yut"; }
   fs::path stamp() const { return home() / "app" / "yut.stamp"; }
 
-  Core make_core(bool with_shipped = true, const CoreFiles &files = system_core_files()) const {
-    return Core(home(), with_shipped ? std::optional(shipped()) : std::nullopt, files);
+  Installation make_core(bool with_shipped = true,
+                         const InstallFiles &files = system_install_files()) const {
+    return Installation(home(), with_shipped ? std::optional(shipped()) : std::nullopt, files);
   }
 
   // The entries of the program folder other than the installed copy and the stamp.
@@ -305,9 +306,9 @@ protected:
 };
 
 TEST_F(Check, FailsWithoutAnyCopyAndTriesAgainNextTime) {
-  Core core = make_core(false);
+  Installation installation = make_core(false);
   LogCapture log;
-  const auto first = ensure_core(core);
+  const auto first = ensure_core(installation);
   ASSERT_FALSE(first);
   EXPECT_EQ(first.error(), "no runnable yut: the app bundles none (expected in a development run; "
                            "prepare the bundled yut first) and " +
@@ -321,16 +322,16 @@ TEST_F(Check, FailsWithoutAnyCopyAndTriesAgainNextTime) {
   EXPECT_FALSE(fs::exists(stamp()));
 
   make_program(installed(), "yut 1.0.0\n");
-  const auto second = ensure_core(core);
+  const auto second = ensure_core(installation);
   ASSERT_TRUE(second) << second.error();
   EXPECT_EQ(second->version, "1.0.0");
 }
 
 TEST_F(Check, KeepsAWorkingCopyWithoutAShippedOneAndStampsIt) {
   make_program(installed(), "yut 1.2.0\n");
-  Core core = make_core(false);
+  Installation installation = make_core(false);
   LogCapture log;
-  const auto outcome = ensure_core(core);
+  const auto outcome = ensure_core(installation);
   ASSERT_TRUE(outcome) << outcome.error();
   EXPECT_EQ(*outcome, (EnsureOutcome{installed(), "1.2.0", EnsureAction::Kept}));
   const auto records = log.records("core.ensure");
@@ -346,7 +347,7 @@ TEST_F(Check, KeepsAWorkingCopyWithoutAShippedOneAndStampsIt) {
 
   // The cached outcome is returned without another record.
   LogCapture again;
-  EXPECT_EQ(ensure_core(core), outcome);
+  EXPECT_EQ(ensure_core(installation), outcome);
   EXPECT_TRUE(again.records().empty());
 }
 
@@ -354,7 +355,7 @@ TEST_F(Check, TakesTheFastPathFromAMatchingStamp) {
   make_program(shipped(), "yut 1.4.0\n");
   make_program(installed(), "yut 1.4.0\n");
   {
-    Core first = make_core();
+    Installation first = make_core();
     ASSERT_TRUE(ensure_core(first));
   }
   // A version text that is no version proves that nothing was probed.
@@ -363,7 +364,7 @@ TEST_F(Check, TakesTheFastPathFromAMatchingStamp) {
   write_text(stamp(), encode_stamp(recorded));
   const auto stamp_before = fingerprint_file(stamp());
 
-  Core next = make_core();
+  Installation next = make_core();
   const auto outcome = ensure_core(next);
   ASSERT_TRUE(outcome);
   EXPECT_EQ(*outcome, (EnsureOutcome{installed(), "not a version", EnsureAction::Kept}));
@@ -376,12 +377,12 @@ TEST_F(Check, TakesTheFastPathFromAMatchingStamp) {
   write_text(installed(), bytes);
   set_modified(installed(), static_cast<std::int64_t>(print.modified / 1'000'000'000),
                static_cast<long>(print.modified % 1'000'000'000));
-  Core same_print = make_core();
+  Installation same_print = make_core();
   EXPECT_EQ(ensure_core(same_print)->version, "not a version");
 
   // A changed shipped copy sends the check back to the probes.
   make_program(shipped(), "yut 1.5.0\n");
-  Core changed = make_core();
+  Installation changed = make_core();
   const auto updated = ensure_core(changed);
   ASSERT_TRUE(updated);
   EXPECT_EQ(*updated, (EnsureOutcome{installed(), "1.5.0", EnsureAction::Installed}));
@@ -390,8 +391,8 @@ TEST_F(Check, TakesTheFastPathFromAMatchingStamp) {
 TEST_F(Check, KeepsTheInstalledCopyWhenTheShippedOneDoesNotRun) {
   make_program(shipped(), "yut 9.0.0\n", 1);
   make_program(installed(), "yut 1.2.0\n");
-  Core core = make_core();
-  const auto outcome = ensure_core(core);
+  Installation installation = make_core();
+  const auto outcome = ensure_core(installation);
   ASSERT_TRUE(outcome);
   EXPECT_EQ(*outcome, (EnsureOutcome{installed(), "1.2.0", EnsureAction::Kept}));
   EXPECT_EQ(parse_stamp(read_text(stamp()))->bundled, fingerprint_file(shipped()));
@@ -427,9 +428,9 @@ TEST_F(Check, InstallsOrKeepsByVersionAndContent) {
     write_text(stamp(), encode_stamp(Stamp{std::nullopt, Fingerprint{1, 1}, "0.0.1"}));
     const std::string before = read_text(installed());
 
-    Core core = make_core();
+    Installation installation = make_core();
     LogCapture log;
-    const auto outcome = ensure_core(core);
+    const auto outcome = ensure_core(installation);
     ASSERT_TRUE(outcome) << outcome.error();
     EXPECT_EQ(*outcome, (EnsureOutcome{installed(), c.version, c.action}));
     EXPECT_EQ(log.records("core.ensure").at(0)["detail"]["action"],
@@ -447,8 +448,8 @@ TEST_F(Check, RefusesAStagedCopyThatReportsAnotherVersion) {
   make_program(shipped(), "yut 1.4.0\n", 0, "yut 9.9.9");
   make_program(installed(), "yut 1.0.0\n");
   const std::string before = read_text(installed());
-  Core core = make_core();
-  const auto outcome = ensure_core(core);
+  Installation installation = make_core();
+  const auto outcome = ensure_core(installation);
   ASSERT_FALSE(outcome);
   EXPECT_EQ(outcome.error(), "staged copy does not run as 1.4.0 (got 9.9.9)");
   EXPECT_EQ(read_text(installed()), before);
@@ -456,7 +457,7 @@ TEST_F(Check, RefusesAStagedCopyThatReportsAnotherVersion) {
   EXPECT_FALSE(fs::exists(stamp()));
 
   make_program(shipped(), "yut 1.4.0\n", 0, "garbage");
-  Core again = make_core();
+  Installation again = make_core();
   EXPECT_EQ(ensure_core(again).error(), "staged copy does not run as 1.4.0 (got nothing)");
 }
 
@@ -482,9 +483,9 @@ TEST_F(Check, LeavesARunnableCopyWhenAnInstallStepFails) {
     make_program(installed(), "yut 1.0.0\n");
     FailingFiles files;
     files.fail_step = c.step;
-    Core core = make_core(true, files);
+    Installation installation = make_core(true, files);
     LogCapture log;
-    const auto outcome = ensure_core(core);
+    const auto outcome = ensure_core(installation);
     ASSERT_FALSE(outcome);
     EXPECT_EQ(outcome.error(), c.error);
     EXPECT_EQ(probed(installed()), c.runs);
@@ -496,7 +497,7 @@ TEST_F(Check, LeavesARunnableCopyWhenAnInstallStepFails) {
     // Nothing failed is cached: with the fault gone the next call installs.
     files.fail_step.clear();
     files.renames = 0;
-    const auto retried = ensure_core(core);
+    const auto retried = ensure_core(installation);
     ASSERT_TRUE(retried) << retried.error();
     EXPECT_EQ(retried->action, EnsureAction::Installed);
     EXPECT_EQ(probed(installed()), "2.0.0");
@@ -509,9 +510,9 @@ TEST_F(Check, SucceedsWhenTheStampCannotBeWritten) {
   write_text(stamp(), "{\"old\":");
   FailingFiles files;
   files.fail_step = "write";
-  Core core = make_core(false, files);
+  Installation installation = make_core(false, files);
   LogCapture log;
-  ASSERT_TRUE(ensure_core(core));
+  ASSERT_TRUE(ensure_core(installation));
   const auto records = log.records("core.stamp");
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0]["result"], "fail");
@@ -523,12 +524,12 @@ TEST_F(Check, SucceedsWhenTheStampCannotBeWritten) {
 
 TEST_F(Check, InvalidationForgetsTheOutcomeAndTheStamp) {
   make_program(shipped(), "yut 1.4.0\n");
-  Core core = make_core();
-  ASSERT_TRUE(ensure_core(core));
+  Installation installation = make_core();
+  ASSERT_TRUE(ensure_core(installation));
   ASSERT_TRUE(fs::exists(stamp()));
 
   LogCapture log;
-  invalidate_core(core, "No such file or directory (os error 2)");
+  invalidate_core(installation, "No such file or directory (os error 2)");
   EXPECT_FALSE(fs::exists(stamp()));
   const auto records = log.records("core.invalidate");
   ASSERT_EQ(records.size(), 1u);
@@ -538,15 +539,15 @@ TEST_F(Check, InvalidationForgetsTheOutcomeAndTheStamp) {
 
   // The installed copy no longer runs: the next check probes and reinstalls it.
   write_text(installed(), "broken");
-  const auto outcome = ensure_core(core);
+  const auto outcome = ensure_core(installation);
   ASSERT_TRUE(outcome) << outcome.error();
   EXPECT_EQ(outcome->action, EnsureAction::Installed);
   EXPECT_EQ(probed(installed()), "1.4.0");
   EXPECT_EQ(log.records("core.ensure").size(), 1u);
 
   // A missing stamp is no failure either.
-  invalidate_core(core, "again");
-  invalidate_core(core, "again");
+  invalidate_core(installation, "again");
+  invalidate_core(installation, "again");
   EXPECT_EQ(log.records("core.invalidate").size(), 3u);
 }
 
@@ -562,8 +563,8 @@ TEST_F(Check, TidiesOldCopiesAndInstallsOverARunningOne) {
   char *const argv[] = {const_cast<char *>(program.c_str()), const_cast<char *>("--hold"), nullptr};
   ASSERT_EQ(::posix_spawn(&running, program.c_str(), nullptr, nullptr, argv, environ), 0);
 
-  Core core = make_core();
-  const auto outcome = ensure_core(core);
+  Installation installation = make_core();
+  const auto outcome = ensure_core(installation);
   ::kill(running, SIGKILL);
   ::waitpid(running, nullptr, 0);
   ASSERT_TRUE(outcome) << outcome.error();
@@ -599,13 +600,13 @@ TEST_F(Check, ReplacesIntoAnEmptyFolderAndRollsBackAFailedPlace) {
 
 TEST_F(Check, OneCheckServesConcurrentCallers) {
   make_program(shipped(), "yut 1.4.0\n");
-  Core core = make_core();
+  Installation installation = make_core();
   LogCapture log;
   std::vector<std::thread> callers;
   std::atomic<int> succeeded = 0;
   for (int i = 0; i < 4; ++i) {
     callers.emplace_back([&] {
-      if (ensure_core(core)) {
+      if (ensure_core(installation)) {
         ++succeeded;
       }
     });
@@ -622,15 +623,15 @@ TEST_F(Check, TreatsAMalformedStampAsNone) {
   fs::create_directories(home() / "app");
   for (const char *text : {"", "\xFF\xFE", "[1,2", "{\"installed\":[1,2],\"version\":\"9.9.9\"}"}) {
     write_text(stamp(), text);
-    Core core = make_core(false);
-    const auto outcome = ensure_core(core);
+    Installation installation = make_core(false);
+    const auto outcome = ensure_core(installation);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->version, "1.0.0");
   }
   fs::remove(stamp());
   fs::create_directory(stamp()); // unreadable as a file
-  Core core = make_core(false);
-  EXPECT_EQ(ensure_core(core)->version, "1.0.0");
+  Installation installation = make_core(false);
+  EXPECT_EQ(ensure_core(installation)->version, "1.0.0");
 }
 
 } // namespace

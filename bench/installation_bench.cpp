@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core.h"
+#include "installation.h"
 #include "log.h"
 
 namespace {
@@ -23,7 +23,7 @@ struct Installation {
   fs::path shipped;
 
   Installation() {
-    char pattern[] = "/tmp/yut-core-bench-XXXXXX";
+    char pattern[] = "/tmp/yut-installation-bench-XXXXXX";
     root = ::mkdtemp(pattern);
     home = root / "home";
     shipped = root / "resources" / "yut";
@@ -49,8 +49,8 @@ Installation &installation() {
 void BM_EnsureFastPath(benchmark::State &state) {
   auto &setup = installation();
   for (auto _ : state) {
-    yut::Core core(setup.home, setup.shipped);
-    auto outcome = yut::ensure_core(core);
+    yut::Installation installation(setup.home, setup.shipped);
+    auto outcome = yut::ensure_core(installation);
     if (!outcome || outcome->version != "1.4.0") {
       state.SkipWithError("the fast path was not taken");
       break;
@@ -63,10 +63,10 @@ BENCHMARK(BM_EnsureFastPath)->Unit(benchmark::kMicrosecond);
 // Every later run: the cached outcome under the lock.
 void BM_EnsureCached(benchmark::State &state) {
   auto &setup = installation();
-  yut::Core core(setup.home, setup.shipped);
-  (void)yut::ensure_core(core);
+  yut::Installation installation(setup.home, setup.shipped);
+  (void)yut::ensure_core(installation);
   for (auto _ : state) {
-    auto outcome = yut::ensure_core(core);
+    auto outcome = yut::ensure_core(installation);
     benchmark::DoNotOptimize(outcome);
   }
 }

@@ -1,5 +1,5 @@
 // Child processes and their pipes, as the operating system provides them. The runner
-// (src/process.h) holds the rules; this layer only starts, watches, ends and talks to children.
+// (src/runner.h) holds the rules; this layer only starts, watches, ends and talks to children.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -12,12 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/handle.h"
 #include "result.h"
 
 namespace yut {
-
-using NativeHandle = std::intptr_t;
-inline constexpr NativeHandle kNoHandle = -1;
 
 // Our end of a pipe to a child. Owned: closed when destroyed. Move-only.
 class PipeEnd {

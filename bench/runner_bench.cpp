@@ -1,5 +1,5 @@
 // The runner's cost over a bare start of the same child, and its line throughput.
-#include "process.h"
+#include "runner.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "core.h"
+#include "installation.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "log.h"
-#include "process.h"
+#include "runner.h"
 #include "strict_json.h"
 #include "text.h"
 
@@ -24,7 +24,7 @@ constexpr std::uint64_t kNanosPerSecond = 1'000'000'000;
 // A path in a message or log detail; bytes that are not UTF-8 become U+FFFD.
 std::string path_text(const fs::path &path) { return decode_utf8_lossy(path.native()); }
 
-std::string aside_prefix() { return std::string(kCoreFileName) + ".old-"; }
+std::string aside_prefix() { return std::string(kProgramFileName) + ".old-"; }
 
 // ---- Stamp reading ----
 
@@ -69,7 +69,7 @@ std::optional<Stamp> read_stamp(const fs::path &file) {
 
 // Copies the shipped copy beside the target, proves it reports `want`, and moves it into place.
 // Every failure after the copy began deletes the staged file.
-Result<void> install(const CoreFiles &files, const fs::path &shipped, const fs::path &target,
+Result<void> install(const InstallFiles &files, const fs::path &shipped, const fs::path &target,
                      const Version &want) {
   if (!target.has_parent_path()) {
     return fail("stable path has no parent");
@@ -99,7 +99,7 @@ Result<void> install(const CoreFiles &files, const fs::path &shipped, const fs::
 }
 
 // Records the decision so the next start can skip the probes. Not writing it costs only probes.
-void write_stamp(const CoreFiles &files, const fs::path &stamp_file,
+void write_stamp(const InstallFiles &files, const fs::path &stamp_file,
                  const std::optional<Fingerprint> &bundled, const fs::path &installed,
                  std::string version) {
   const auto print = fingerprint_file(installed);
@@ -112,11 +112,11 @@ void write_stamp(const CoreFiles &files, const fs::path &stamp_file,
   }
 }
 
-Result<EnsureOutcome> check(const Core &core, const CoreFiles &files) {
-  const auto bundled_print =
-      core.bundled() ? fingerprint_file(*core.bundled()) : std::optional<Fingerprint>{};
-  const fs::path installed = core.installed_path();
-  const fs::path stamp_file = core.stamp_path();
+Result<EnsureOutcome> check(const Installation &installation, const InstallFiles &files) {
+  const auto bundled_print = installation.bundled() ? fingerprint_file(*installation.bundled())
+                                                    : std::optional<Fingerprint>{};
+  const fs::path installed = installation.installed_path();
+  const fs::path stamp_file = installation.stamp_path();
   const auto stamp = read_stamp(stamp_file);
   const auto installed_print = fingerprint_file(installed);
 
@@ -125,18 +125,19 @@ Result<EnsureOutcome> check(const Core &core, const CoreFiles &files) {
     return EnsureOutcome{installed, stamp->version, EnsureAction::Kept};
   }
 
-  const auto shipped = core.bundled() ? probe_version(*core.bundled()) : std::nullopt;
+  const auto shipped =
+      installation.bundled() ? probe_version(*installation.bundled()) : std::nullopt;
   const auto current = probe_version(installed);
   auto decision = decide_install(shipped, current, installed,
-                                 [&] { return same_content(*core.bundled(), installed); });
+                                 [&] { return same_content(*installation.bundled(), installed); });
   if (!decision) {
     return fail(decision.error());
   }
   if (decision->action == EnsureAction::Installed) {
-    if (!core.bundled()) {
+    if (!installation.bundled()) {
       return fail("install decided without a bundled yut");
     }
-    if (auto done = install(files, *core.bundled(), installed, decision->version); !done) {
+    if (auto done = install(files, *installation.bundled(), installed, decision->version); !done) {
       return fail(done.error());
     }
   }
@@ -149,35 +150,37 @@ Result<EnsureOutcome> check(const Core &core, const CoreFiles &files) {
 
 // ---- File operations ----
 
-Result<void> CoreFiles::make_dir(const fs::path &dir) const { return ensure_dir(dir); }
+Result<void> InstallFiles::make_dir(const fs::path &dir) const { return ensure_dir(dir); }
 
-Result<void> CoreFiles::copy(const fs::path &from, const fs::path &to) const {
+Result<void> InstallFiles::copy(const fs::path &from, const fs::path &to) const {
   return copy_file_replacing(from, to);
 }
 
-std::expected<void, FileError> CoreFiles::rename(const fs::path &from, const fs::path &to) const {
+std::expected<void, FileError> InstallFiles::rename(const fs::path &from,
+                                                    const fs::path &to) const {
   return rename_replacing(from, to);
 }
 
-bool CoreFiles::remove(const fs::path &file) const { return remove_file(file).has_value(); }
+bool InstallFiles::remove(const fs::path &file) const { return remove_file(file).has_value(); }
 
-Result<void> CoreFiles::write(const fs::path &file, std::string_view bytes) const {
+Result<void> InstallFiles::write(const fs::path &file, std::string_view bytes) const {
   return write_whole_file(file, bytes);
 }
 
-const CoreFiles &system_core_files() {
-  static const CoreFiles files;
+const InstallFiles &system_install_files() {
+  static const InstallFiles files;
   return files;
 }
 
-// ---- Core ----
+// ---- Installation ----
 
-Core::Core(fs::path home, std::optional<fs::path> bundled, const CoreFiles &files)
+Installation::Installation(fs::path home, std::optional<fs::path> bundled,
+                           const InstallFiles &files)
     : home_(std::move(home)), bundled_(std::move(bundled)), files_(files) {}
 
-fs::path Core::installed_path() const { return home_ / kCoreFolder / kCoreFileName; }
+fs::path Installation::installed_path() const { return home_ / kProgramFolder / kProgramFileName; }
 
-fs::path Core::stamp_path() const { return home_ / kCoreFolder / kStampFileName; }
+fs::path Installation::stamp_path() const { return home_ / kProgramFolder / kStampFileName; }
 
 nlohmann::json outcome_json(const EnsureOutcome &outcome) {
   return {{"action", outcome.action == EnsureAction::Installed ? "installed" : "kept"},
@@ -185,14 +188,14 @@ nlohmann::json outcome_json(const EnsureOutcome &outcome) {
           {"version", outcome.version}};
 }
 
-Result<EnsureOutcome> ensure_core(Core &core) {
-  const std::lock_guard lock(core.mutex_);
-  if (core.cached_) {
-    return *core.cached_;
+Result<EnsureOutcome> ensure_core(Installation &installation) {
+  const std::lock_guard lock(installation.mutex_);
+  if (installation.cached_) {
+    return *installation.cached_;
   }
   Result<EnsureOutcome> outcome = fail("installation check failed");
   try {
-    outcome = check(core, core.files_);
+    outcome = check(installation, installation.files_);
   } catch (const std::exception &error) {
     outcome = fail(std::string("installation check failed: ") + error.what());
   } catch (...) {
@@ -200,27 +203,28 @@ Result<EnsureOutcome> ensure_core(Core &core) {
   }
   if (outcome) {
     log_shell("core.ensure", "ok", outcome_json(*outcome));
-    core.cached_ = *outcome;
+    installation.cached_ = *outcome;
   } else {
     log_shell("core.ensure", "fail",
-              {{"bundled", core.bundled_ ? nlohmann::json(path_text(*core.bundled_)) : nullptr},
+              {{"bundled", installation.bundled_ ? nlohmann::json(path_text(*installation.bundled_))
+                                                 : nullptr},
                {"error", outcome.error()},
-               {"home", path_text(core.home_)}});
+               {"home", path_text(installation.home_)}});
   }
   return outcome;
 }
 
-void invalidate_core(Core &core, std::string_view reason) {
+void invalidate_core(Installation &installation, std::string_view reason) {
   {
-    const std::lock_guard lock(core.mutex_);
-    core.cached_.reset();
+    const std::lock_guard lock(installation.mutex_);
+    installation.cached_.reset();
   }
-  core.files_.remove(core.stamp_path());
+  installation.files_.remove(installation.stamp_path());
   log_shell("core.invalidate", "ok", {{"reason", reason}});
 }
 
-std::optional<fs::path> find_bundled_core(const fs::path &resource_dir) {
-  fs::path candidate = resource_dir / kResourcesFolder / kCoreFileName;
+std::optional<fs::path> find_bundled_program(const fs::path &resource_dir) {
+  fs::path candidate = resource_dir / kResourcesFolder / kProgramFileName;
   const auto stat = stat_path(candidate);
   if (!stat || !stat->is_regular) {
     return std::nullopt;
@@ -324,7 +328,7 @@ bool same_content(const fs::path &a, const fs::path &b) {
   }
 }
 
-void tidy_old_copies(const fs::path &folder, const CoreFiles &files) {
+void tidy_old_copies(const fs::path &folder, const InstallFiles &files) {
   const auto names = list_folder(folder);
   if (!names) {
     return;
@@ -338,7 +342,7 @@ void tidy_old_copies(const fs::path &folder, const CoreFiles &files) {
 }
 
 std::expected<void, FileError> replace_installed(const fs::path &staged, const fs::path &target,
-                                                 const CoreFiles &files) {
+                                                 const InstallFiles &files) {
   const fs::path aside = target.parent_path() / aside_name();
   bool moved = false;
   if (auto set_aside = files.rename(target, aside); set_aside) {
@@ -362,7 +366,7 @@ std::expected<void, FileError> replace_installed(const fs::path &staged, const f
 std::string aside_name() { return aside_prefix() + std::to_string(current_process_id()); }
 
 std::string staged_name() {
-  return ".staged." + std::to_string(current_process_id()) + "." + std::string(kCoreFileName);
+  return ".staged." + std::to_string(current_process_id()) + "." + std::string(kProgramFileName);
 }
 
 // ---- Stamp text ----

@@ -1,7 +1,7 @@
-#include "process.h"
+#include "runner.h"
 
+#include "platform/child_process.h"
 #include "platform/os_error.h"
-#include "platform/process.h"
 #include "text.h"
 
 #include <condition_variable>

@@ -22,8 +22,8 @@
 namespace yut {
 
 // The program's file name; the staged and set-aside names are built from it.
-inline constexpr std::string_view kCoreFileName = "yut";
-inline constexpr std::string_view kCoreFolder = "app";
+inline constexpr std::string_view kProgramFileName = "yut";
+inline constexpr std::string_view kProgramFolder = "app";
 inline constexpr std::string_view kResourcesFolder = "resources";
 inline constexpr std::string_view kStampFileName = "yut.stamp";
 inline constexpr std::chrono::seconds kProbeLimit{10};
@@ -59,9 +59,9 @@ nlohmann::json outcome_json(const EnsureOutcome &outcome);
 
 // The file operations of an install. The default forwards to the operating system; tests
 // substitute one that fails a chosen step.
-class CoreFiles {
+class InstallFiles {
 public:
-  virtual ~CoreFiles() = default;
+  virtual ~InstallFiles() = default;
   // Error: "create <path>: <system error>".
   virtual Result<void> make_dir(const std::filesystem::path &dir) const;
   // Copies `from` over `to` (replacing it) with its permissions. Error: the system's text.
@@ -77,15 +77,15 @@ public:
 };
 
 // The operating system's file operations.
-const CoreFiles &system_core_files();
+const InstallFiles &system_install_files();
 
 // The installation state: one per process.
-class Core {
+class Installation {
 public:
-  Core(std::filesystem::path home, std::optional<std::filesystem::path> bundled,
-       const CoreFiles &files = system_core_files());
-  Core(const Core &) = delete;
-  Core &operator=(const Core &) = delete;
+  Installation(std::filesystem::path home, std::optional<std::filesystem::path> bundled,
+               const InstallFiles &files = system_install_files());
+  Installation(const Installation &) = delete;
+  Installation &operator=(const Installation &) = delete;
 
   const std::filesystem::path &home() const { return home_; }
   const std::optional<std::filesystem::path> &bundled() const { return bundled_; }
@@ -94,12 +94,12 @@ public:
   std::filesystem::path stamp_path() const;
 
 private:
-  friend Result<EnsureOutcome> ensure_core(Core &core);
-  friend void invalidate_core(Core &core, std::string_view reason);
+  friend Result<EnsureOutcome> ensure_core(Installation &installation);
+  friend void invalidate_core(Installation &installation, std::string_view reason);
 
   const std::filesystem::path home_;
   const std::optional<std::filesystem::path> bundled_;
-  const CoreFiles &files_;
+  const InstallFiles &files_;
   std::mutex mutex_; // guards cached_, held through the whole check
   std::optional<EnsureOutcome> cached_;
 };
@@ -107,14 +107,15 @@ private:
 // Makes the installed copy current and returns it; the first success is cached and returned by
 // every later call. Holds the lock through the whole check (probes and copy included), so callers
 // wait for a check in progress. Logs "core.ensure" ("ok" or "fail") unless it returns the cache.
-Result<EnsureOutcome> ensure_core(Core &core);
+Result<EnsureOutcome> ensure_core(Installation &installation);
 
 // Forgets the cached outcome and deletes the stamp, so the next check probes both copies.
 // Logs "core.invalidate" with {"reason": reason}.
-void invalidate_core(Core &core, std::string_view reason);
+void invalidate_core(Installation &installation, std::string_view reason);
 
 // The shipped copy <resource_dir>/resources/yut when it is a regular file (links followed).
-std::optional<std::filesystem::path> find_bundled_core(const std::filesystem::path &resource_dir);
+std::optional<std::filesystem::path>
+find_bundled_program(const std::filesystem::path &resource_dir);
 
 // ---- Steps, published for tests and the benchmark ----
 
@@ -147,13 +148,13 @@ bool same_content(const std::filesystem::path &a, const std::filesystem::path &b
 
 // Deletes every "yut.old-*" entry in `folder`; failures (a copy still running) are ignored.
 void tidy_old_copies(const std::filesystem::path &folder,
-                     const CoreFiles &files = system_core_files());
+                     const InstallFiles &files = system_install_files());
 
 // Moves the installed copy aside to "yut.old-<pid>", moves `staged` into `target`, then deletes the
 // aside copy when it can. On failure the former copy is back at `target`.
-std::expected<void, FileError> replace_installed(const std::filesystem::path &staged,
-                                                 const std::filesystem::path &target,
-                                                 const CoreFiles &files = system_core_files());
+std::expected<void, FileError>
+replace_installed(const std::filesystem::path &staged, const std::filesystem::path &target,
+                  const InstallFiles &files = system_install_files());
 
 // The aside and staged names for this process: "yut.old-<pid>", ".staged.<pid>.yut".
 std::string aside_name();

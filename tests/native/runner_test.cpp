@@ -1,4 +1,4 @@
-#include "process.h"
+#include "runner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,11 @@
+// The platform layer's handle of an open file, pipe or other object of the operating system: a
+// file descriptor on POSIX, a HANDLE on Windows. Code above the platform layer only holds it.
+#pragma once
+#include <cstdint>
+
+namespace yut {
+
+using NativeHandle = std::intptr_t;
+inline constexpr NativeHandle kNoHandle = -1;
+
+} // namespace yut
