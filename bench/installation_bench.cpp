@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "installation.h"
+#include "internal/installation_steps.h"
 #include "log.h"
 
 namespace {

@@ -21,6 +21,7 @@
 
 #include "allowlist.h"
 #include "installation.h"
+#include "internal/invoke_steps.h"
 #include "invoke.h"
 #include "names.h"
 #include "platform/child_process.h"

@@ -26,25 +26,6 @@ inline constexpr std::string_view kProgramFileName = "yut";
 inline constexpr std::string_view kProgramFolder = "app";
 inline constexpr std::string_view kResourcesFolder = "resources";
 inline constexpr std::string_view kStampFileName = "yut.stamp";
-inline constexpr std::chrono::seconds kProbeLimit{10};
-// Buffer size of the byte-for-byte comparison of two copies.
-inline constexpr std::size_t kCompareBuffer = 8192;
-
-// One state of a file on disk.
-struct Fingerprint {
-  std::uint64_t size = 0;
-  std::uint64_t modified = 0; // last-write time, nanoseconds since the Unix epoch
-  bool operator==(const Fingerprint &) const = default;
-};
-
-// The record kept in "yut.stamp".
-struct Stamp {
-  std::optional<Fingerprint> bundled; // the shipped copy when the check ran; none without one
-  Fingerprint installed;
-  std::string version; // any text; not necessarily a version
-  bool operator==(const Stamp &) const = default;
-};
-
 enum class EnsureAction { Kept, Installed };
 
 struct EnsureOutcome {
@@ -116,55 +97,5 @@ void invalidate_core(Installation &installation, std::string_view reason);
 // The shipped copy <resource_dir>/resources/yut when it is a regular file (links followed).
 std::optional<std::filesystem::path>
 find_bundled_program(const std::filesystem::path &resource_dir);
-
-// ---- Steps, published for tests and the benchmark ----
-
-// What a probe-based check does and which version it then records.
-struct Decision {
-  EnsureAction action = EnsureAction::Kept;
-  Version version;
-  bool operator==(const Decision &) const = default;
-};
-
-// The keep-or-install rule over the probed versions (none: no copy, or its probe gave nothing).
-// `same_files` is asked only when the versions are equal: equal files keep, different ones
-// install. Fails with "no runnable yut: ..." naming `installed_path` when neither version is known.
-Result<Decision> decide_install(const std::optional<Version> &shipped,
-                                const std::optional<Version> &installed,
-                                const std::filesystem::path &installed_path,
-                                const std::function<bool()> &same_files);
-
-// Runs `program --version` (10 s, no input) and reads its version; nothing when the path is not a
-// file, the run fails or exits non-zero, or the output holds no version where it must.
-std::optional<Version> probe_version(const std::filesystem::path &program);
-
-// The size and last-write time of a file (links followed); nothing for a folder, an unreadable
-// path, a time before 1970 or one whose nanoseconds do not fit in 64 bits.
-std::optional<Fingerprint> fingerprint_file(const std::filesystem::path &file);
-
-// Whether two files hold the same bytes (compared through kCompareBuffer-byte buffers, stopping at
-// the first difference). Two files whose size cannot be read count as equal.
-bool same_content(const std::filesystem::path &a, const std::filesystem::path &b);
-
-// Deletes every "yut.old-*" entry in `folder`; failures (a copy still running) are ignored.
-void tidy_old_copies(const std::filesystem::path &folder,
-                     const InstallFiles &files = system_install_files());
-
-// Moves the installed copy aside to "yut.old-<pid>", moves `staged` into `target`, then deletes the
-// aside copy when it can. On failure the former copy is back at `target`.
-std::expected<void, FileError>
-replace_installed(const std::filesystem::path &staged, const std::filesystem::path &target,
-                  const InstallFiles &files = system_install_files());
-
-// The aside and staged names for this process: "yut.old-<pid>", ".staged.<pid>.yut".
-std::string aside_name();
-std::string staged_name();
-
-// The stamp's compact JSON text, members in the order bundled, installed, version.
-std::string encode_stamp(const Stamp &stamp);
-// Reads a stamp strictly: one JSON object (members in any order, unknown ones skipped, none twice)
-// or array [bundled, installed, version]; fingerprints alike as {size, modified} or [size,
-// modified], unsigned 64-bit integers. Any error means no stamp.
-Result<Stamp> parse_stamp(std::string_view bytes);
 
 } // namespace yut

@@ -1,4 +1,5 @@
 #include "invoke.h"
+#include "internal/invoke_steps.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,4 +1,5 @@
 #include "installation.h"
+#include "internal/installation_steps.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,3 +1,4 @@
+#include "internal/invoke_steps.h"
 #include "invoke.h"
 
 #include <cstdlib>
