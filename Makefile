@@ -34,9 +34,12 @@ deps: deps-system deps-node
 ui: deps-node
 	cd ui && npm run build
 
-# The shell carries the built front end, so the front end is built first.
+# The shell carries the built front end, so the front end is built first. The tests and the
+# benchmarks use a Release build, the one that optimises hardest (BUILD_TYPE=RelWithDebInfo for a
+# debuggable one).
+BUILD_TYPE ?= Release
 native: deps-system ui
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build $(BUILD) -j $(JOBS)
 
 build: deps ui native

@@ -78,7 +78,11 @@ std::string asset_path(std::string_view request_path) {
     return "/index.html";
   }
   if (request_path.front() != '/') {
-    return "/" + std::string(request_path);
+    // Appending rather than "/" + std::string(...): g++ 12 at -O3 reports a false overlapping
+    // copy in that operator+ (-Wrestrict), which fails a build with warnings as errors.
+    std::string path(1, '/');
+    path += request_path;
+    return path;
   }
   return std::string(request_path);
 }

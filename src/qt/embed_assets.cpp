@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <brotli/encode.h>
@@ -79,7 +80,10 @@ int main(int argc, char **argv) {
           << static_cast<unsigned>(static_cast<unsigned char>(packed[b])) << ',';
     }
     out << "};\n";
-    table.emplace_back("/" + fs::relative(files[i], root).generic_string(), packed.size());
+    // Appended, not "/" + ...: see asset_path on g++ 12's false -Wrestrict report.
+    std::string name(1, '/');
+    name += fs::relative(files[i], root).generic_string();
+    table.emplace_back(std::move(name), packed.size());
   }
   out << "} // namespace\n\nextern const EmbeddedAsset kEmbeddedAssets[] = {\n";
   for (std::size_t i = 0; i < table.size(); ++i) {
