@@ -2,14 +2,13 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { bridge } from "../platform/bridge";
 import { AgentIcon, initials } from "./AgentIcon";
 import { Banner, ErrorBanner } from "./Banner";
 import { cx } from "./classes";
 import { Button, ExternalLink, Skeleton, Spinner } from "./controls";
 import { IconButton } from "./IconButton";
+import { LinkOpenerProvider } from "./linkOpener";
 import { Icon, ICON_NAMES } from "./icons";
-import { ShellError } from "../client/errors";
 import { SplitButton } from "./SplitButton";
 import { TriStateCheckbox, triState } from "./TriStateCheckbox";
 
@@ -110,27 +109,16 @@ describe("IconButton", () => {
 
 describe("ExternalLink", () => {
   it("hands the address to the opener instead of following it", () => {
-    const open = vi.spyOn(bridge, "openUrl").mockResolvedValue();
-    render(<ExternalLink address="https://example.com/wallet">Top up</ExternalLink>);
+    const open = vi.fn();
+    render(
+      <LinkOpenerProvider open={open}>
+        <ExternalLink address="https://example.com/wallet">Top up</ExternalLink>
+      </LinkOpenerProvider>,
+    );
     const link = screen.getByRole("link", { name: "Top up" });
     expect(link).toHaveClass("link");
     expect(fireEvent.click(link)).toBe(false);
     expect(open).toHaveBeenCalledWith("https://example.com/wallet");
-    open.mockRestore();
-  });
-
-  it("logs a refused address", async () => {
-    const error = vi.spyOn(console, "error").mockImplementation(() => undefined);
-    render(<ExternalLink address="http://example.com">Plain</ExternalLink>);
-    fireEvent.click(screen.getByRole("link"));
-    await vi.waitFor(() =>
-      expect(error).toHaveBeenCalledWith(
-        "external link: could not open",
-        "http://example.com",
-        expect.objectContaining({ message: expect.stringMatching(/non-https/) }),
-      ),
-    );
-    error.mockRestore();
   });
 });
 
@@ -148,11 +136,14 @@ describe("Banner", () => {
     expect(banner.querySelector("pre")).toHaveClass("selectable");
   });
 
-  it("an error banner maps the error to its message and detail, with a retry", () => {
+  it("an error banner shows the failure's message and detail, with a retry", () => {
     const retry = vi.fn();
     render(
       <ErrorBanner
-        error={new ShellError({ kind: "exit", code: null, stderr: "boom" })}
+        failure={{
+          message: "The yut command line exited unexpectedly (exit code ?).",
+          detail: "boom",
+        }}
         onRetry={retry}
       />,
     );
@@ -244,7 +235,7 @@ describe("SplitButton", () => {
       <SplitButton
         {...base}
         onOpen={onOpen}
-        projects={[{ name: "site", dir: "/home/ann/site" }]}
+        projects={[{ name: "site", dir: "/home/ann/site", shownDir: "~/site" }]}
       />,
     );
     await user.click(screen.getByRole("button", { name: "Open a terminal in site" }));
@@ -256,7 +247,13 @@ describe("SplitButton", () => {
   });
 
   it("while busy says so and the toggle is disabled", () => {
-    render(<SplitButton {...base} busy projects={[{ name: "site", dir: "/p/site" }]} />);
+    render(
+      <SplitButton
+        {...base}
+        busy
+        projects={[{ name: "site", dir: "/p/site", shownDir: "/p/site" }]}
+      />,
+    );
     expect(screen.getByRole("button", { name: "Opening a terminal" })).toBeDisabled();
     expect(screen.getByRole("button", { name: "Choose another project" })).toBeDisabled();
   });

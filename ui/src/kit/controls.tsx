@@ -10,7 +10,7 @@ import type {
 import { lookupMessage } from "../messages/lookup";
 import { cx } from "./classes";
 import { Icon, type IconName } from "./icons";
-import { openExternal } from "./opener";
+import { useOpenLink } from "./linkOpener";
 
 export function Spinner({
   size = "small",
@@ -108,9 +108,10 @@ export function OpenerLink({
   "aria-label"?: string;
   "aria-current"?: "page";
 }) {
+  const open = useOpenLink();
   const onClick = (event: MouseEvent<HTMLAnchorElement>) => {
     event.preventDefault();
-    openExternal(address);
+    open(address);
   };
   return (
     <a {...rest} href={address} className={className} onClick={onClick}>

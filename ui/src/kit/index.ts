@@ -41,4 +41,4 @@ export { TriStateCheckbox, triState, type TriState } from "./TriStateCheckbox";
 export { SplitButton, type SplitButtonProps, type SplitProject } from "./SplitButton";
 export { AgentIcon, initials } from "./AgentIcon";
 export { agentBadge, agentLogo, brandLogos, familyLogos, type Logo } from "./logos";
-export { openExternal } from "./opener";
+export { LinkOpenerProvider, useOpenLink, type OpenLink } from "./linkOpener";

@@ -2,14 +2,13 @@
 export {
   LANGUAGE_KEY,
   chooseLanguage,
-  languageChanged,
   languageOfTag,
+  pageLanguage,
   readPreference,
-  setLanguagePreference,
-  storedPreference,
-  uiLanguage,
   type Language,
   type LanguagePreference,
+  type PageLanguage,
+  type StorageSource,
 } from "./language";
 export {
   fillPlaceholders,
@@ -18,6 +17,8 @@ export {
   lookupMessage,
   lookupRef,
   pluralKey,
+  setPageLocale,
+  type PageLocale,
   type MessageParams,
   type MessageRef,
 } from "./lookup";

@@ -1,8 +1,8 @@
 // From a message key to the text shown: the Windows variant when there is one, the language's
 // table, then the placeholders.
 
-import { detectPlatform, type Platform } from "../platform/facts";
-import { uiLanguage, type Language } from "./language";
+import type { Platform } from "../platform/facts";
+import type { Language } from "./language";
 import { messageTables, windowsOverrides, type MessageKey } from "./tables";
 
 export type MessageParams = Readonly<Record<string, string | number>>;
@@ -51,14 +51,23 @@ export function lookupIn(
   return fillPlaceholders(template, params);
 }
 
-// The window's platform, read once from the user agent as the bridge reads it.
-const pagePlatform: Platform = detectPlatform(
-  typeof navigator === "undefined" ? "" : navigator.userAgent,
-);
+export interface PageLocale {
+  language: Language;
+  platform: Platform;
+}
+
+// English on Windows until the start-up code sets the page's own, which it does before any view
+// renders; tests run with this default.
+let pageLocale: PageLocale = { language: "en", platform: "windows" };
+
+/** Set once by the start-up code: the language the page loaded in and the window's platform. */
+export function setPageLocale(locale: PageLocale): void {
+  pageLocale = { ...locale };
+}
 
 /** The text of a key in the page's language on the window's platform. */
 export function lookupMessage(key: string, params?: MessageParams): string {
-  return lookupIn(uiLanguage, pagePlatform, key, params);
+  return lookupIn(pageLocale.language, pageLocale.platform, key, params);
 }
 
 export function lookupRef(ref: MessageRef): string {

@@ -104,3 +104,9 @@ export function errorMessage(error: unknown): ErrorMessage {
     detail: error instanceof Error ? error.message : String(error),
   };
 }
+
+/** A failure as a banner shows it: the looked-up message and its detail. */
+export function failureText(error: unknown): { message: string; detail: string | null } {
+  const mapped = errorMessage(error);
+  return { message: lookupMessage(mapped.key, mapped.parameters), detail: mapped.detail ?? null };
+}
