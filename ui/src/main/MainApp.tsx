@@ -10,7 +10,7 @@ import { useBridge } from "../state/page";
 import { AccountBanner } from "./AccountBanner";
 import { AgentRail } from "./AgentRail";
 import { ToastStack } from "./ToastStack";
-import { railLayout } from "./useRailLayout";
+import { useRailLayout } from "./useRailLayout";
 import { useShortcuts } from "./useShortcuts";
 
 const overviewOf = (state: AppState) => state.overview;
@@ -101,7 +101,7 @@ export function MainApp() {
   const actions = useActions();
   const { shortcutModifier } = useBridge();
   // The rail layout and the shortcuts live as long as the main window's view, across reloads.
-  const { collapsed, toggle } = railLayout();
+  const { collapsed, toggle } = useRailLayout();
   useShortcuts({
     modifier: shortcutModifier,
     settingsOpen: settings !== null,
