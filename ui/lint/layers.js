@@ -27,7 +27,7 @@ export function layerOf(srcDir, file) {
   return parts.length === 1 ? "main" : parts[0];
 }
 
-const isView = (layer) => !(layer in LAYERS) && !OUTSIDE.has(layer);
+const isView = (layer) => !(layer in LAYERS) && layer !== "main" && !OUTSIDE.has(layer);
 
 /** Null when `from` may import `to`, else the reason it may not. */
 export function refusal(from, to) {
