@@ -25,7 +25,7 @@ function bannerParams(banner: Banned): Record<string, string | number> | undefin
 
 export function AccountBanner({ banner }: { banner: Banned }) {
   const actions = useActions();
-  const prefix = `banner.${banner.kind}`;
+  const prefix = `banner.${banner.kind}` as const;
   const params = bannerParams(banner);
   const label = lookupMessage(`${prefix}.action`);
   let action;

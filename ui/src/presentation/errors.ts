@@ -8,10 +8,10 @@ import {
   YutError,
 } from "../client/errors";
 import { ErrorCodes } from "../client/records";
-import { lookupMessage, type MessageParams } from "../messages/lookup";
+import { lookupMessage, type MessageKey, type MessageParams } from "../messages/lookup";
 
 export interface ErrorMessage {
-  key: string;
+  key: MessageKey;
   parameters?: MessageParams;
   /** Shown under the message. */
   detail?: string;
