@@ -1,7 +1,7 @@
 import { fireEvent, render, screen } from "@testing-library/react";
-import { ListRow } from "./controls";
+import { ListRow } from "./List";
 import { LinkOpenerProvider } from "./linkOpener";
-import { navRowTitle } from "./navRow";
+import { navRowTitle } from "./navRowTitle";
 import { NavRow } from "./NavRow";
 
 describe("nav row title", () => {

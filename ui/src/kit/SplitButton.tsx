@@ -1,6 +1,6 @@
 // Open a terminal in a project: the main half opens the latest project, the menu the others.
 import { lookupMessage } from "../messages/lookup";
-import { Button } from "./controls";
+import { Button } from "./Button";
 import { Icon } from "./icons";
 import { Menu } from "./Menu";
 import { Tooltip } from "./Tooltip";

@@ -1,7 +1,7 @@
 import { useEffect } from "react";
 import { lookupMessage } from "../messages/lookup";
 import { cx } from "./classes";
-import { Button } from "./controls";
+import { Button } from "./Button";
 import { Icon } from "./icons";
 import { IconButton } from "./IconButton";
 

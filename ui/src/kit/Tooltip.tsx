@@ -16,7 +16,7 @@ import {
   type Placement,
   type TooltipEvent,
   type TooltipState,
-} from "./tooltip";
+} from "./tooltipRules";
 
 export interface TooltipProps {
   /** Without a text the content stands alone. */

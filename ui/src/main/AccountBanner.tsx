@@ -1,5 +1,6 @@
 import { Banner, type BannerTone } from "../kit/Banner";
-import { Button, ExternalLink } from "../kit/controls";
+import { Button } from "../kit/Button";
+import { ExternalLink } from "../kit/ExternalLink";
 import { IconButton } from "../kit/IconButton";
 import type { IconName } from "../kit/icons";
 import { lookupMessage } from "../messages/lookup";

@@ -1,7 +1,9 @@
 import type { ReactNode } from "react";
 import type { Overview } from "../client/records";
 import { ErrorBanner } from "../kit/Banner";
-import { EmptyState, Spinner, Titlebar } from "../kit/controls";
+import { EmptyState } from "../kit/EmptyState";
+import { Spinner } from "../kit/Spinner";
+import { Titlebar } from "../kit/Titlebar";
 import { lookupMessage } from "../messages/lookup";
 import { failureText } from "../presentation/errors";
 import { accountBanner, pageAgent, type AppState } from "../state/appState";
