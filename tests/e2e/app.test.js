@@ -299,6 +299,8 @@ describe("the front end over the shell", () => {
 
   test("the toast close button's tooltip shows beside the button, on screen", async () => {
     const page = app.pages.main;
+    await page.evaluate(() => localStorage.setItem("yut.language", "en"));
+    await page.reload();
     await railAgents(page);
     assert.equal(await showToast(page, "Restart Codex to pick up the change."), true);
     const close = await waitFor("the toast's close button", () =>
