@@ -13,7 +13,7 @@ describe("Skeleton", () => {
 
   it("draws the odd bars short and the even bars long", () => {
     const style = document.createElement("style");
-    style.textContent = readFileSync(join(__dirname, "../styles/kit.css"), "utf8");
+    style.textContent = readFileSync(join(__dirname, "../styles/kit/skeleton.css"), "utf8");
     document.head.append(style);
     try {
       const { container } = render(<Skeleton lines={3} label="Loading" />);
