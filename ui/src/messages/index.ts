@@ -16,6 +16,7 @@ export {
   lookupIn,
   lookupMessage,
   lookupRef,
+  messageKey,
   pluralKey,
   setPageLocale,
   type PageLocale,
