@@ -54,7 +54,7 @@ test-native: format-check-native native
 # Script outside ui/ (the double, the end-to-end tests, the page bridge) uses the same formatter.
 SCRIPTS := tools/yut-sim/src tools/yut-sim/tests tests/e2e/*.js bench/*.mjs src/qt/shim.js
 test-ui: deps-node
-	cd ui && npm run typecheck && npm run format:check && npm test
+	cd ui && npm run typecheck && npm run lint && npm run format:check && npm test
 	ui/node_modules/.bin/prettier --check $(SCRIPTS)
 
 sim: deps-node

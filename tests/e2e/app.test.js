@@ -276,6 +276,64 @@ describe("the front end over the shell", () => {
       await page.screenshot({ path: join(artifacts, `main-${language}-${theme}.png`) });
     }
   });
+
+  // The page keeps no handle on its application; the test finds it in React's tree of the root
+  // and shows a toast through it, as a disconnect's note would.
+  const showToast = (page, message) =>
+    page.evaluate((message) => {
+      const container = document.getElementById("root");
+      const key = Object.keys(container).find((name) => name.startsWith("__reactContainer$"));
+      const pending = [container[key]];
+      while (pending.length > 0) {
+        const fiber = pending.pop();
+        if (fiber === null) continue;
+        const toast = fiber.memoizedProps?.value?.actions?.toast;
+        if (typeof toast === "function") {
+          toast({ tone: "warning", message, lasting: true });
+          return true;
+        }
+        pending.push(fiber.sibling, fiber.child);
+      }
+      return false;
+    }, message);
+
+  test("the toast close button's tooltip shows beside the button, on screen", async () => {
+    const page = app.pages.main;
+    await page.evaluate(() => localStorage.setItem("yut.language", "en"));
+    await page.reload();
+    await railAgents(page);
+    assert.equal(await showToast(page, "Restart Codex to pick up the change."), true);
+    const close = await waitFor("the toast's close button", () =>
+      page.$(".toast button[aria-label='Close']"),
+    );
+    await close.hover();
+    const placed = await waitFor("the close button's tooltip", () =>
+      page.evaluate(() => {
+        const tip = [...document.querySelectorAll(".tooltip")].find((el) => !el.hidden);
+        if (tip === undefined) return undefined;
+        const button = document.querySelector(".toast button[aria-label='Close']");
+        const box = (el) => {
+          const { top, bottom, left, right } = el.getBoundingClientRect();
+          return { top, bottom, left, right };
+        };
+        return {
+          text: tip.textContent,
+          tip: box(tip),
+          button: box(button),
+          viewport: { width: window.innerWidth, height: window.innerHeight },
+        };
+      }),
+    );
+    const { tip, button, viewport } = placed;
+    assert.equal(placed.text, "Close");
+    assert.ok(tip.left >= 0 && tip.right <= viewport.width, JSON.stringify(placed));
+    assert.ok(tip.top >= 0 && tip.bottom <= viewport.height, JSON.stringify(placed));
+    // Centred on the button (unless kept on screen) and just above or below it.
+    const centre = (button.left + button.right) / 2;
+    assert.ok(tip.left <= centre && centre <= tip.right, JSON.stringify(placed));
+    const gap = Math.min(Math.abs(button.top - tip.bottom), Math.abs(tip.top - button.bottom));
+    assert.ok(gap <= 12, JSON.stringify(placed));
+  });
 });
 
 describe("the tray", () => {

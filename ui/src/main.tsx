@@ -1,6 +1,5 @@
 // The page's start in either window.
 import "./styles/index.css";
-import { startPage } from "./main/start";
-import { bridge } from "./platform/bridge";
+import { bootPage } from "./main/start";
 
-startPage(bridge);
+bootPage();

@@ -9,7 +9,7 @@ import { afterEach, beforeEach } from "vitest";
 import { createCliApi, type CliApi } from "../../../ui/src/client/api";
 import type { CallOutput } from "../../../ui/src/client/envelope";
 import { createRunner, type Language } from "../../../ui/src/client/runner";
-import { names } from "../../../ui/src/platform/names";
+import { names } from "../../../ui/src/client/names";
 
 export const SIM = resolve(__dirname, "../dist/yut-sim");
 

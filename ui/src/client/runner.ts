@@ -1,6 +1,6 @@
 // The one road from the front end to the companion program: runs through the shell's "yut" and
 // "yut_stream" commands, turned into reply data or one of the client's typed errors.
-import { names } from "../platform/names";
+import { names } from "./names";
 import { checkCallOutput, isRecord, parseRejection, parseReply } from "./envelope";
 import { ShellError } from "./errors";
 

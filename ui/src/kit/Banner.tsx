@@ -1,6 +1,5 @@
 import type { ReactNode } from "react";
 import { lookupMessage } from "../messages/lookup";
-import { errorMessage } from "../presentation/errors";
 import { cx } from "./classes";
 import { Icon, type IconName } from "./icons";
 import { IconButton } from "./IconButton";
@@ -37,20 +36,25 @@ export function Banner({ tone = "neutral", icon, title, body, detail, action }: 
   );
 }
 
+/** A failure's message and detail, as the presentation words them. */
+export interface FailureText {
+  message: string;
+  detail: string | null;
+}
+
 /** A failure as a danger banner: its message, its detail, and a retry when one is given. */
 export function ErrorBanner({
-  error,
+  failure,
   title,
   onRetry,
   action,
 }: {
-  error: unknown;
+  failure: FailureText;
   title?: string;
   onRetry?: () => void;
   action?: ReactNode;
 }) {
-  const mapped = errorMessage(error);
-  const message = lookupMessage(mapped.key, mapped.parameters);
+  const { message, detail } = failure;
   const retry = onRetry ? (
     <IconButton icon="refresh" label={lookupMessage("action.retry")} onClick={onRetry} />
   ) : null;
@@ -59,7 +63,7 @@ export function ErrorBanner({
       tone="danger"
       title={title ?? message}
       body={title === undefined ? undefined : message}
-      detail={mapped.detail ?? null}
+      detail={detail}
       action={
         retry || action ? (
           <>

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
-import { Button } from "./controls";
+import { Button } from "./Button";
 import { ConfirmDialog, Dialog } from "./Dialog";
 import { focusablesIn, nextFocus } from "./focusables";
 

@@ -9,7 +9,8 @@ import {
 import { createPortal } from "react-dom";
 import { lookupMessage } from "../messages/lookup";
 import { cx } from "./classes";
-import { Button, Explained } from "./controls";
+import { Button } from "./Button";
+import { Explained } from "./Explained";
 import { focusablesIn, nextFocus } from "./focusables";
 import { Icon, type IconName } from "./icons";
 

@@ -1,6 +1,7 @@
 import { useId, type ButtonHTMLAttributes } from "react";
 import { cx } from "./classes";
-import { OpenerLink, Spinner } from "./controls";
+import { OpenerLink } from "./OpenerLink";
+import { Spinner } from "./Spinner";
 import { Icon, type IconName } from "./icons";
 import { Tooltip } from "./Tooltip";
 

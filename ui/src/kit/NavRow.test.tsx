@@ -1,6 +1,7 @@
 import { fireEvent, render, screen } from "@testing-library/react";
-import { ListRow } from "./controls";
-import { navRowTitle } from "./navRow";
+import { ListRow } from "./List";
+import { LinkOpenerProvider } from "./linkOpener";
+import { navRowTitle } from "./navRowTitle";
 import { NavRow } from "./NavRow";
 
 describe("nav row title", () => {
@@ -56,7 +57,11 @@ describe("NavRow", () => {
   });
 
   it("with an address the row is a link", () => {
-    render(<NavRow label="Console" address="https://example.com" />);
+    render(
+      <LinkOpenerProvider open={() => undefined}>
+        <NavRow label="Console" address="https://example.com" />
+      </LinkOpenerProvider>,
+    );
     expect(screen.getByRole("link", { name: "Console" })).toHaveAttribute(
       "href",
       "https://example.com",

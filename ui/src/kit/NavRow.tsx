@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
 import { cx } from "./classes";
-import { OpenerLink } from "./controls";
-import { navRowTitle } from "./navRow";
+import { OpenerLink } from "./OpenerLink";
+import { navRowTitle } from "./navRowTitle";
 
 export type NavTone = "neutral" | "success" | "warning";
 

@@ -1,7 +1,6 @@
 // Open a terminal in a project: the main half opens the latest project, the menu the others.
 import { lookupMessage } from "../messages/lookup";
-import { displayPath } from "../presentation/format";
-import { Button } from "./controls";
+import { Button } from "./Button";
 import { Icon } from "./icons";
 import { Menu } from "./Menu";
 import { Tooltip } from "./Tooltip";
@@ -9,6 +8,8 @@ import { Tooltip } from "./Tooltip";
 export interface SplitProject {
   name: string;
   dir: string;
+  /** The folder as shown in the menu. */
+  shownDir: string;
 }
 
 export interface SplitButtonProps {
@@ -59,7 +60,7 @@ export function SplitButton({
       items={[
         ...projects.map((project) => ({
           title: project.name,
-          detail: displayPath(project.dir),
+          detail: project.shownDir,
           onSelect: () => onOpen(project.dir),
         })),
         { title: lookupMessage("main.action.chooseFolder"), accent: true, onSelect: onChoose },

@@ -1,6 +1,5 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
-import type { Toast } from "../state/appState";
-import { Toasts } from "./Toasts";
+import { Toasts, type Toast } from "./Toasts";
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());

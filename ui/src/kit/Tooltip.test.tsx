@@ -34,6 +34,21 @@ describe("Tooltip", () => {
     expect(screen.getByText("Refresh")).toHaveAttribute("role", "tooltip");
   });
 
+  it("renders at the document's end, outside a transformed ancestor", () => {
+    fakeTimers();
+    render(
+      <div style={{ transform: "translateX(-50%)" }} data-testid="moved">
+        <Tooltip text="Close">
+          <button type="button">x</button>
+        </Tooltip>
+      </div>,
+    );
+    hover(screen.getByText("x").parentElement!);
+    const tip = screen.getByText("Close");
+    expect(tip.parentElement).toBe(document.body);
+    expect(screen.getByTestId("moved")).not.toContainElement(tip);
+  });
+
   it("leaving before the delay cancels the showing", () => {
     fakeTimers();
     const anchor = renderAnchor();

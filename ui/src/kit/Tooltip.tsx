@@ -7,6 +7,7 @@ import {
   type ReactNode,
   type CSSProperties,
 } from "react";
+import { createPortal } from "react-dom";
 import { focusIsKeyboardVisible } from "./focusModality";
 import {
   placeTooltip,
@@ -15,7 +16,7 @@ import {
   type Placement,
   type TooltipEvent,
   type TooltipState,
-} from "./tooltip";
+} from "./tooltipRules";
 
 export interface TooltipProps {
   /** Without a text the content stands alone. */
@@ -121,25 +122,28 @@ function TooltipAnchor({ text, id, shortcut, children }: TooltipProps & { text: 
       onClick={() => send("dismiss")}
     >
       {children}
-      {(shown || id !== undefined) && (
-        <span
-          ref={tip}
-          role="tooltip"
-          id={id}
-          className="tooltip"
-          hidden={!shown}
-          aria-hidden={id === undefined ? true : undefined}
-          style={position}
-        >
-          {text}
-          {shortcut ? (
-            <>
-              {" "}
-              <kbd className="tooltip__shortcut">{shortcut}</kbd>
-            </>
-          ) : null}
-        </span>
-      )}
+      {/* At the document's end, where no transformed ancestor can move its fixed position. */}
+      {(shown || id !== undefined) &&
+        createPortal(
+          <span
+            ref={tip}
+            role="tooltip"
+            id={id}
+            className="tooltip"
+            hidden={!shown}
+            aria-hidden={id === undefined ? true : undefined}
+            style={position}
+          >
+            {text}
+            {shortcut ? (
+              <>
+                {" "}
+                <kbd className="tooltip__shortcut">{shortcut}</kbd>
+              </>
+            ) : null}
+          </span>,
+          document.body,
+        )}
     </span>
   );
 }

@@ -1,5 +1,6 @@
 import { Banner, type BannerTone } from "../kit/Banner";
-import { Button, ExternalLink } from "../kit/controls";
+import { Button } from "../kit/Button";
+import { ExternalLink } from "../kit/ExternalLink";
 import { IconButton } from "../kit/IconButton";
 import type { IconName } from "../kit/icons";
 import { lookupMessage } from "../messages/lookup";
@@ -25,7 +26,7 @@ function bannerParams(banner: Banned): Record<string, string | number> | undefin
 
 export function AccountBanner({ banner }: { banner: Banned }) {
   const actions = useActions();
-  const prefix = `banner.${banner.kind}`;
+  const prefix = `banner.${banner.kind}` as const;
   const params = bannerParams(banner);
   const label = lookupMessage(`${prefix}.action`);
   let action;

@@ -3,10 +3,10 @@ import userEvent from "@testing-library/user-event";
 import type { Overview } from "../client/records";
 import { ShellError } from "../client/errors";
 import { createApp, type App } from "../state/app";
-import { AppProvider } from "../state/bindings";
 import { windowCache } from "../state/loader";
-import { account, agent, fakeApi, overview, settle } from "../state/testing";
+import { account, agent, fakeApi, overview, settle, testPage } from "../state/testing";
 import { MainApp } from "./MainApp";
+import { PageRoot } from "./PageRoot";
 
 function setWidth(width: number) {
   Object.defineProperty(window, "innerWidth", { value: width, configurable: true, writable: true });
@@ -17,9 +17,9 @@ async function mount(shown?: Overview) {
   const app: App = createApp(fake.api);
   void app.actions.refresh();
   render(
-    <AppProvider app={app}>
+    <PageRoot page={testPage()} app={app} openLink={() => undefined}>
       <MainApp />
-    </AppProvider>,
+    </PageRoot>,
   );
   if (shown !== undefined) {
     await act(async () => {

@@ -1,15 +1,18 @@
 import type { ReactNode } from "react";
 import type { Overview } from "../client/records";
 import { ErrorBanner } from "../kit/Banner";
-import { EmptyState, Spinner, Titlebar } from "../kit/controls";
+import { EmptyState } from "../kit/EmptyState";
+import { Spinner } from "../kit/Spinner";
+import { Titlebar } from "../kit/Titlebar";
 import { lookupMessage } from "../messages/lookup";
-import { bridge } from "../platform/bridge";
+import { failureText } from "../presentation/errors";
 import { accountBanner, pageAgent, type AppState } from "../state/appState";
 import { useActions, useAppSelector } from "../state/bindings";
+import { useBridge } from "../state/page";
 import { AccountBanner } from "./AccountBanner";
 import { AgentRail } from "./AgentRail";
 import { ToastStack } from "./ToastStack";
-import { railLayout } from "./useRailLayout";
+import { useRailLayout } from "./useRailLayout";
 import { useShortcuts } from "./useShortcuts";
 
 const overviewOf = (state: AppState) => state.overview;
@@ -36,7 +39,7 @@ function FailedScreen({ error, onRetry }: { error: unknown; onRetry: () => void 
     <>
       <Titlebar />
       <div className="screen">
-        <ErrorBanner error={error} onRetry={onRetry} />
+        <ErrorBanner failure={failureText(error)} onRetry={onRetry} />
       </div>
     </>
   );
@@ -98,10 +101,11 @@ export function MainApp() {
   const overview = useAppSelector(overviewOf);
   const settings = useAppSelector(settingsOf);
   const actions = useActions();
+  const { shortcutModifier } = useBridge();
   // The rail layout and the shortcuts live as long as the main window's view, across reloads.
-  const { collapsed, toggle } = railLayout();
+  const { collapsed, toggle } = useRailLayout();
   useShortcuts({
-    modifier: bridge.shortcutModifier,
+    modifier: shortcutModifier,
     settingsOpen: settings !== null,
     toggleRail: toggle,
     closeSettings: actions.closeSettings,

@@ -3,7 +3,7 @@ import { cx } from "../kit/classes";
 import { IconButton } from "../kit/IconButton";
 import { brandLogos } from "../kit/logos";
 import { lookupMessage } from "../messages/lookup";
-import { bridge } from "../platform/bridge";
+import { useBridge } from "../state/page";
 import { railShortcutText } from "./shortcuts";
 
 export interface RailFrameProps {
@@ -39,7 +39,7 @@ export function RailFrame({
           className="rail__toggle"
           icon={collapsed ? "expand" : "collapse"}
           label={lookupMessage(collapsed ? "rail.expand" : "rail.collapse")}
-          shortcut={railShortcutText(bridge.shortcutModifier)}
+          shortcut={railShortcutText(useBridge().shortcutModifier)}
           aria-expanded={!collapsed}
           onClick={onToggle}
         />

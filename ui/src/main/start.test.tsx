@@ -1,10 +1,12 @@
 import { act } from "@testing-library/react";
 import { createBridge } from "../platform/bridge";
 import { createFakeIpc, type FakeIpc } from "../platform/fakeIpc";
+import { pageLanguage } from "../messages/language";
 import { logError, setLogSink } from "../messages/logger";
 import { settle } from "../state/testing";
 import { startPage } from "./start";
 
+const english = pageLanguage(() => undefined, "en-US");
 const WINDOWS_AGENT = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36";
 
 function bridgeFor(label: string): { ipc: FakeIpc; bridge: ReturnType<typeof createBridge> } {
@@ -25,14 +27,14 @@ afterEach(() => {
 describe("start of the page", () => {
   it("stops when the page has no root element", () => {
     const { bridge } = bridgeFor("main");
-    expect(() => startPage(bridge)).toThrow("index.html has no #root");
+    expect(() => startPage(bridge, english)).toThrow("index.html has no #root");
   });
 
   it("prepares the main window's document, loads and subscribes", async () => {
     document.body.innerHTML = '<div id="root"></div>';
     const { ipc, bridge } = bridgeFor("main");
     await act(async () => {
-      startPage(bridge);
+      startPage(bridge, english);
       await settle();
     });
     const root = document.documentElement;
@@ -55,7 +57,7 @@ describe("start of the page", () => {
     vi.spyOn(console, "error").mockImplementation(() => undefined);
     const { ipc, bridge } = bridgeFor(label);
     await act(async () => {
-      startPage(bridge);
+      startPage(bridge, english);
       await settle();
     });
     logError("overview: load failed", "boom");
@@ -69,7 +71,7 @@ describe("start of the page", () => {
     vi.spyOn(document, "hasFocus").mockReturnValue(false);
     const { ipc, bridge } = bridgeFor("popover");
     await act(async () => {
-      startPage(bridge);
+      startPage(bridge, english);
       await settle();
     });
     expect(ipc.calls.map((call) => call.command)).not.toContain("yut");
@@ -80,7 +82,7 @@ describe("start of the page", () => {
     const { ipc, bridge } = bridgeFor("main");
     let started: ReturnType<typeof startPage> | undefined;
     await act(async () => {
-      started = startPage(bridge);
+      started = startPage(bridge, english);
       await settle();
     });
     act(() => ipc.emit("yut://navigate", { view: "agent", agent: "codex" }));

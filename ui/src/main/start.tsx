@@ -1,17 +1,22 @@
-// What runs first in either window: which window it is, the document's markers, the logger, the
-// theme, the window's application and its events, then the window's root view.
+// What runs first in either window: the bridge to the shell and the page's language, which window
+// it is, the document's markers, the logger, the theme, the window's application and its events,
+// then the window's root view, handed the bridge, the language and the application.
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { uiLanguage } from "../messages/language";
+import { pageLanguage, type PageLanguage } from "../messages/language";
 import { logError, setLogSink } from "../messages/logger";
-import type { Bridge } from "../platform/bridge";
-import { names } from "../platform/names";
+import { setPageLocale } from "../messages/lookup";
+import { createBridge, type Bridge } from "../platform/bridge";
+import { pageStorage } from "../platform/facts";
+import { detachedIpc } from "../platform/ipc";
+import { names } from "../client/names";
 import { createApp, type App } from "../state/app";
 import { watchedFiles } from "../state/appState";
-import { AppProvider } from "../state/bindings";
 import { handleNavigation } from "../state/navigation";
 import { followChanges, watchRegistration } from "../state/watch";
 import { MainApp } from "./MainApp";
+import { PageRoot } from "./PageRoot";
+import { linkOpener } from "./openLink";
 import { installScrollMarker } from "./scrollMarker";
 import { watchTheme } from "./theme";
 
@@ -20,8 +25,25 @@ export interface Started {
   popover: boolean;
 }
 
-/** Runs once when the page loads. */
-export function startPage(bridge: Bridge, doc: Document = document): Started {
+/** The page's language and this window's bridge, made once when the page loads. */
+export function bootPage(): Started {
+  const language = pageLanguage(pageStorage, navigator.language);
+  const bridge = createBridge({
+    ipc: window.__YUT_IPC__ ?? detachedIpc(),
+    userAgent: navigator.userAgent,
+    language: () => language.language,
+    storage: pageStorage,
+  });
+  return startPage(bridge, language);
+}
+
+/** Runs once when the page loads, with the window's bridge and the page's language. */
+export function startPage(
+  bridge: Bridge,
+  language: PageLanguage,
+  doc: Document = document,
+): Started {
+  setPageLocale({ language: language.language, platform: bridge.platform });
   const popover = bridge.windowLabel === names.windows.popover;
 
   bridge.markPlatform();
@@ -49,11 +71,13 @@ export function startPage(bridge: Bridge, doc: Document = document): Started {
 
   const root = doc.getElementById("root");
   if (root === null) throw new Error("index.html has no #root");
-  doc.documentElement.lang = uiLanguage;
+  doc.documentElement.lang = language.language;
 
   createRoot(root).render(
     <StrictMode>
-      <AppProvider app={app}>{popover ? null : <MainApp />}</AppProvider>
+      <PageRoot page={{ bridge, language }} app={app} openLink={linkOpener(bridge.openUrl)}>
+        {popover ? null : <MainApp />}
+      </PageRoot>
     </StrictMode>,
   );
   return { app, popover };

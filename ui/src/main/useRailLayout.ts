@@ -25,7 +25,7 @@ function innerWidth(): number | undefined {
  * The rail layout of the main window, shared by the agent rail and the settings rail: it follows
  * the window's width and remembers only the choices made while the window is wide.
  */
-export function railLayout(): { collapsed: boolean; toggle: () => void } {
+export function useRailLayout(): { collapsed: boolean; toggle: () => void } {
   const [initial] = useState<RailLayout>(() => initialRailLayout(storedChoice(), innerWidth()));
   const [layout, store] = useLocalStore(railLayoutReducer, initial);
 

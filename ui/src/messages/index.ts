@@ -2,14 +2,13 @@
 export {
   LANGUAGE_KEY,
   chooseLanguage,
-  languageChanged,
   languageOfTag,
+  pageLanguage,
   readPreference,
-  setLanguagePreference,
-  storedPreference,
-  uiLanguage,
   type Language,
   type LanguagePreference,
+  type PageLanguage,
+  type StorageSource,
 } from "./language";
 export {
   fillPlaceholders,
@@ -17,7 +16,10 @@ export {
   lookupIn,
   lookupMessage,
   lookupRef,
+  messageKey,
   pluralKey,
+  setPageLocale,
+  type PageLocale,
   type MessageParams,
   type MessageRef,
 } from "./lookup";

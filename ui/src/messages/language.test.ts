@@ -1,11 +1,6 @@
-import {
-  chooseLanguage,
-  LANGUAGE_KEY,
-  languageChanged,
-  setLanguagePreference,
-  storedPreference,
-  uiLanguage,
-} from "./language";
+import { chooseLanguage, LANGUAGE_KEY, pageLanguage } from "./language";
+
+const page = () => pageLanguage(() => localStorage, "en-US");
 
 describe("chooseLanguage", () => {
   it.each<[string | null, string | undefined, "zh" | "en"]>([
@@ -34,10 +29,11 @@ describe("language preference", () => {
 
   it("stores zh or en, forgets system, and reloads each time", () => {
     const reload = vi.fn();
-    setLanguagePreference("zh", reload);
+    const { setPreference, storedPreference } = page();
+    setPreference("zh", reload);
     expect(localStorage.getItem(LANGUAGE_KEY)).toBe("zh");
     expect(storedPreference()).toBe("zh");
-    setLanguagePreference("system", reload);
+    setPreference("system", reload);
     expect(localStorage.getItem(LANGUAGE_KEY)).toBeNull();
     expect(storedPreference()).toBe("system");
     expect(reload).toHaveBeenCalledTimes(2);
@@ -48,17 +44,18 @@ describe("language preference", () => {
     const setItem = vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
       throw new Error("quota");
     });
-    setLanguagePreference("en", reload);
+    page().setPreference("en", reload);
     expect(reload).toHaveBeenCalledOnce();
     setItem.mockRestore();
   });
 
   it("reports a change made by another window against the page's language", () => {
-    expect(uiLanguage).toBe("en");
-    expect(languageChanged()).toBe(false);
+    const { language, changed } = page();
+    expect(language).toBe("en");
+    expect(changed()).toBe(false);
     localStorage.setItem(LANGUAGE_KEY, "zh");
-    expect(languageChanged()).toBe(true);
+    expect(changed()).toBe(true);
     localStorage.setItem(LANGUAGE_KEY, "fr");
-    expect(languageChanged()).toBe(false);
+    expect(changed()).toBe(false);
   });
 });

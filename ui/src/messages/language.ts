@@ -1,10 +1,14 @@
-// The interface language: fixed when the page loads, changed only by reloading the page.
-import { pageStorage } from "../platform/facts";
+// The interface language: fixed when the page loads, changed only by reloading the page. The
+// start-up code hands in the page's storage and the web view's language tag.
+import type { Language } from "../client/runner";
 
-export type Language = "zh" | "en";
+export type { Language };
 export type LanguagePreference = Language | "system";
 
 export const LANGUAGE_KEY = "yut.language";
+
+/** The page's local storage, or nothing when the web view refuses it. */
+export type StorageSource = () => Storage | undefined;
 
 /** The stored preference: "zh" or "en"; anything else, or nothing, follows the system. */
 export function readPreference(stored: string | null | undefined): LanguagePreference {
@@ -24,40 +28,42 @@ export function chooseLanguage(
   return preference === "system" ? languageOfTag(tag) : preference;
 }
 
-/** The preference stored now (by this window or another); "system" when none can be read. */
-export function storedPreference(): LanguagePreference {
-  try {
-    return readPreference(pageStorage()?.getItem(LANGUAGE_KEY));
-  } catch {
-    return "system";
+/** The page's language and the preference behind it, as settings show and change it. */
+export interface PageLanguage {
+  /** The language the page was loaded in. */
+  readonly language: Language;
+  /** The preference stored now (by this window or another); "system" when none can be read. */
+  storedPreference(): LanguagePreference;
+  /** True when the stored preference now gives another language (another window changed it). */
+  changed(): boolean;
+  /** Stores the choice ("system" forgets it) and reloads the page in the new language. */
+  setPreference(value: LanguagePreference, reload?: () => void): void;
+}
+
+export function pageLanguage(storage: StorageSource, tag: string | undefined): PageLanguage {
+  function storedPreference(): LanguagePreference {
+    try {
+      return readPreference(storage()?.getItem(LANGUAGE_KEY));
+    } catch {
+      return "system";
+    }
   }
-}
+  const current = (): Language => chooseLanguage(storedPreference(), tag);
+  const language = current();
 
-function currentLanguage(): Language {
-  return chooseLanguage(
-    storedPreference(),
-    typeof navigator === "undefined" ? undefined : navigator.language,
-  );
-}
-
-export const uiLanguage: Language = currentLanguage();
-
-/** True when the stored preference now gives another language (another window changed it). */
-export function languageChanged(): boolean {
-  return currentLanguage() !== uiLanguage;
-}
-
-/** Stores the choice ("system" forgets it) and reloads the page in the new language. */
-export function setLanguagePreference(
-  value: LanguagePreference,
-  reload: () => void = () => window.location.reload(),
-): void {
-  const storage = pageStorage();
-  try {
-    if (value === "system") storage?.removeItem(LANGUAGE_KEY);
-    else storage?.setItem(LANGUAGE_KEY, value);
-  } catch {
-    // A storage that refuses writes leaves the choice unsaved; the reload still happens.
-  }
-  reload();
+  return {
+    language,
+    storedPreference,
+    changed: () => current() !== language,
+    setPreference(value, reload = () => window.location.reload()) {
+      const store = storage();
+      try {
+        if (value === "system") store?.removeItem(LANGUAGE_KEY);
+        else store?.setItem(LANGUAGE_KEY, value);
+      } catch {
+        // A storage that refuses writes leaves the choice unsaved; the reload still happens.
+      }
+      reload();
+    },
+  };
 }

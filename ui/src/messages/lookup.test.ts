@@ -57,7 +57,7 @@ describe("lookupIn", () => {
 });
 
 describe("lookupMessage", () => {
-  // jsdom's user agent names Linux, which stands in for Windows.
+  // Until the start-up code sets the page's locale, English on Windows.
   it("reads the page's language and the window's platform", () => {
     expect(lookupMessage("action.cancel")).toBe("Cancel");
     expect(lookupRef({ key: "tip.openApp", params: { name: "Codex" } })).toBe("Open Codex");

@@ -1,14 +1,16 @@
 // From a message key to the text shown: the Windows variant when there is one, the language's
 // table, then the placeholders.
 
-import { detectPlatform, type Platform } from "../platform/facts";
-import { uiLanguage, type Language } from "./language";
+import type { Platform } from "../platform/facts";
+import type { Language } from "./language";
 import { messageTables, windowsOverrides, type MessageKey } from "./tables";
+
+export type { MessageKey };
 
 export type MessageParams = Readonly<Record<string, string | number>>;
 
 /** A text handed to a view before it is looked up: a key and its parameters. */
-export type MessageRef = { key: MessageKey | (string & {}); params?: MessageParams };
+export type MessageRef = { key: MessageKey; params?: MessageParams };
 
 const PLACEHOLDER = /\{([A-Za-z0-9_]+)\}/g;
 
@@ -22,12 +24,18 @@ export function fillPlaceholders(template: string, params?: MessageParams): stri
 }
 
 /** The plural form of a key: ".one" for exactly one, ".other" for every other count. */
-export function pluralKey(base: string, count: number): string {
+export function pluralKey<B extends string>(base: B, count: number): `${B}.one` | `${B}.other` {
   return `${base}.${count === 1 ? "one" : "other"}`;
 }
 
 export function hasMessage(key: string): key is MessageKey {
   return Object.prototype.hasOwnProperty.call(messageTables.en, key);
+}
+
+/** A key built from parts, checked against the tables: a built key that names no text is a fault. */
+export function messageKey(text: string): MessageKey {
+  if (!hasMessage(text)) throw new Error(`no message "${text}"`);
+  return text;
 }
 
 /**
@@ -51,14 +59,23 @@ export function lookupIn(
   return fillPlaceholders(template, params);
 }
 
-// The window's platform, read once from the user agent as the bridge reads it.
-const pagePlatform: Platform = detectPlatform(
-  typeof navigator === "undefined" ? "" : navigator.userAgent,
-);
+export interface PageLocale {
+  language: Language;
+  platform: Platform;
+}
+
+// English on Windows until the start-up code sets the page's own, which it does before any view
+// renders; tests run with this default.
+let pageLocale: PageLocale = { language: "en", platform: "windows" };
+
+/** Set once by the start-up code: the language the page loaded in and the window's platform. */
+export function setPageLocale(locale: PageLocale): void {
+  pageLocale = { ...locale };
+}
 
 /** The text of a key in the page's language on the window's platform. */
-export function lookupMessage(key: string, params?: MessageParams): string {
-  return lookupIn(uiLanguage, pagePlatform, key, params);
+export function lookupMessage(key: MessageKey, params?: MessageParams): string {
+  return lookupIn(pageLocale.language, pageLocale.platform, key, params);
 }
 
 export function lookupRef(ref: MessageRef): string {

@@ -4,19 +4,17 @@ import { createCliApi, type CliApi } from "../client/api";
 import { parseRememberedOverview } from "../client/envelope";
 import type { Overview } from "../client/records";
 import { createRunner, type Language } from "../client/runner";
-import { uiLanguage } from "../messages/language";
 import { enableDragRegions } from "./dragRegion";
 import {
   cliProgramPath,
   detectPathStyle,
   detectPlatform,
-  pageStorage,
   shortcutModifierOf,
   type Platform,
   type ShortcutModifier,
 } from "./facts";
-import { detachedIpc, type YutIpc } from "./ipc";
-import { names } from "./names";
+import type { YutIpc } from "./ipc";
+import { names } from "../client/names";
 import { createUpdater, type UpdaterAdapter } from "./updater";
 
 /** Who receives a subscription's events: every window's, or only this window's. */
@@ -75,7 +73,10 @@ export interface Bridge {
 export interface BridgeEnv {
   ipc: YutIpc;
   userAgent: string;
+  /** The page's language, passed to every companion-program run. */
   language?: () => Language | null;
+  /** The page's local storage, or nothing when the web view refuses it. */
+  storage?: () => Storage | undefined;
   doc?: Document;
 }
 
@@ -90,7 +91,8 @@ export function checkHttps(url: string): void {
   if (scheme !== "https:") throw new Error(`refusing to open a non-https address: ${url}`);
 }
 
-export function createBridge({ ipc, userAgent, language, doc }: BridgeEnv): Bridge {
+export function createBridge({ ipc, userAgent, language, storage, doc }: BridgeEnv): Bridge {
+  const ops = names.operations;
   const platform = detectPlatform(userAgent);
   const pathStyle = detectPathStyle(userAgent);
   const invoke = (command: string, args?: Record<string, unknown>) =>
@@ -130,8 +132,8 @@ export function createBridge({ ipc, userAgent, language, doc }: BridgeEnv): Brid
     listen: (event, handler) => listen(event, "any", handler),
     ...(language ? { language } : {}),
   });
-  const startDragging = () => invoke("window.start_dragging");
-  const toggleMaximize = () => invoke("window.toggle_maximize");
+  const startDragging = () => invoke(ops.windowStartDragging);
+  const toggleMaximize = () => invoke(ops.windowToggleMaximize);
 
   return {
     platform,
@@ -146,7 +148,7 @@ export function createBridge({ ipc, userAgent, language, doc }: BridgeEnv): Brid
     markPlatform() {
       (doc ?? document).documentElement.setAttribute("data-platform", platform);
     },
-    storage: pageStorage,
+    storage: storage ?? (() => undefined),
     async rememberedOverview() {
       const text = await invoke(names.commands.rememberedOverview);
       return (parseRememberedOverview(text) as Overview | undefined) ?? null;
@@ -155,18 +157,18 @@ export function createBridge({ ipc, userAgent, language, doc }: BridgeEnv): Brid
     onChanged: (handler) => subscribe(names.events.changed, "any", () => handler()),
     watchPaths: (paths) => invoke(names.commands.watchPaths, { paths: [...paths] }),
     async pickFolder() {
-      const chosen = await invoke("dialog.open", { directory: true, multiple: false });
+      const chosen = await invoke(ops.dialogOpen, { directory: true, multiple: false });
       return typeof chosen === "string" && chosen !== "" ? chosen : null;
     },
     async openUrl(url) {
       checkHttps(url);
-      await invoke("opener.open_url", { url });
+      await invoke(ops.openerOpenUrl, { url });
     },
     async reveal(path) {
-      await invoke("opener.reveal_item", { path });
+      await invoke(ops.openerRevealItem, { path });
     },
     async programPath() {
-      const home = await invoke("path.home_dir");
+      const home = await invoke(ops.pathHomeDir);
       if (typeof home !== "string" || home === "") {
         throw new Error("the shell did not give a home folder");
       }
@@ -186,10 +188,3 @@ export function createBridge({ ipc, userAgent, language, doc }: BridgeEnv): Brid
       enableDragRegions(doc ?? document, { startDragging, toggleMaximize }, onError),
   };
 }
-
-/** This window's bridge, made when the page loads. */
-export const bridge: Bridge = createBridge({
-  ipc: (typeof window !== "undefined" && window.__YUT_IPC__) || detachedIpc(),
-  userAgent: typeof navigator === "undefined" ? "" : navigator.userAgent,
-  language: () => uiLanguage,
-});

@@ -1,4 +1,5 @@
 // The page's connection to the shell, defined by the shell before any page script runs.
+import { names } from "../client/names";
 
 /** A subscription's id, as the shell hands it out. */
 export type ListenId = number | string;
@@ -26,7 +27,7 @@ declare global {
 export function detachedIpc(): YutIpc {
   let next = 0;
   return {
-    label: "main",
+    label: names.windows.main,
     invoke: () => Promise.reject(new Error("the YUT shell is not available")),
     listen: () => Promise.resolve((next += 1)),
     unlisten: () => undefined,

@@ -1,12 +1,10 @@
 // The shell's updater seen from the page: a check that may find an update, which then downloads
 // and installs itself while reporting its download, and the restart of the application.
 import { isRecord } from "../client/envelope";
+import { names } from "../client/names";
 
 /** Time limit of one check. */
 export const UPDATE_CHECK_TIMEOUT_MS = 30_000;
-
-/** Download events of an installing update, sent to the installing window only. */
-export const UPDATE_PROGRESS_EVENT = "yut://update-progress";
 
 export type DownloadEvent =
   | { event: "Started"; contentLength?: number }
@@ -59,13 +57,13 @@ export function createUpdater({ invoke, listen }: UpdaterDeps): UpdaterAdapter {
       notes: notes === "" ? null : notes,
       async install(listener) {
         let open = true;
-        const end = await listen(UPDATE_PROGRESS_EVENT, (payload) => {
+        const end = await listen(names.events.updateProgress, (payload) => {
           if (!open || !isRecord(payload) || payload.id !== id) return;
           const event = downloadEvent(payload);
           if (event !== null) listener(event);
         });
         try {
-          await invoke("updater.install", { id });
+          await invoke(names.operations.updaterInstall, { id });
         } finally {
           open = false;
           end();
@@ -76,7 +74,9 @@ export function createUpdater({ invoke, listen }: UpdaterDeps): UpdaterAdapter {
 
   return {
     async check() {
-      const found = await invoke("updater.check", { timeoutMs: UPDATE_CHECK_TIMEOUT_MS });
+      const found = await invoke(names.operations.updaterCheck, {
+        timeoutMs: UPDATE_CHECK_TIMEOUT_MS,
+      });
       if (found === null || found === undefined) return null;
       if (!isRecord(found) || typeof found.version !== "string") {
         throw new Error("the updater returned something that is not an update");
@@ -84,7 +84,7 @@ export function createUpdater({ invoke, listen }: UpdaterDeps): UpdaterAdapter {
       return update(found);
     },
     async relaunch() {
-      await invoke("process.relaunch");
+      await invoke(names.operations.processRelaunch);
     },
   };
 }

@@ -37,9 +37,6 @@ export function itemStateKey(state: NonNullable<ConfigItem["state"]>): string {
   return `config.item.state.${state}`;
 }
 
-/** The mark of an item kept on disconnect. */
-export const KEPT_ON_DISCONNECT_KEY = "config.item.disconnect.keep";
-
 export interface Grouped<T> {
   group: ConfigGroup;
   items: T[];
@@ -56,7 +53,6 @@ export function groupMembers<T extends { group: ConfigGroup }>(
 }
 
 export const configGroups: (items: readonly ConfigItem[]) => Grouped<ConfigItem>[] = groupMembers;
-export const rowGroups = groupMembers;
 
 export function configSummary(config: AgentConfig): MessageRef {
   const file = lastSegment(config.file);

@@ -1,41 +1,42 @@
 // Which texts explain connecting, disconnecting and switching routes for each agent; every agent
 // without copy of its own uses the generic entry.
 import type { Agent, AgentRoute } from "../client/records";
+import { messageKey, type MessageKey } from "../messages/lookup";
 import type { HeadlineKeys } from "./preview";
 
 export interface WhatHappensPoint {
   icon: string;
-  title: string;
-  body: string;
+  title: MessageKey;
+  body: MessageKey;
 }
 
 export interface AgentCopy {
-  intro: string;
-  ownNote: string;
-  gatewayNote: string;
+  intro: MessageKey;
+  ownNote: MessageKey;
+  gatewayNote: MessageKey;
   headline: HeadlineKeys;
-  summary: string;
+  summary: MessageKey;
   whatHappens: WhatHappensPoint[];
-  footnote?: string;
-  modelNote?: string;
+  footnote?: MessageKey;
+  modelNote?: MessageKey;
 }
 
 function headlines(prefix: string): HeadlineKeys {
   return {
-    modify: `${prefix}.modify`,
-    modifyOwned: `${prefix}.modifyOwned`,
-    create: `${prefix}.create`,
-    createOwned: `${prefix}.createOwned`,
+    modify: messageKey(`${prefix}.modify`),
+    modifyOwned: messageKey(`${prefix}.modifyOwned`),
+    create: messageKey(`${prefix}.create`),
+    createOwned: messageKey(`${prefix}.createOwned`),
   };
 }
 
 function explanation(prefix: string, icons: readonly string[]) {
   return {
-    summary: `${prefix}.summary`,
+    summary: messageKey(`${prefix}.summary`),
     whatHappens: icons.map((icon, index) => ({
       icon,
-      title: `${prefix}.${index + 1}.title`,
-      body: `${prefix}.${index + 1}.body`,
+      title: messageKey(`${prefix}.${index + 1}.title`),
+      body: messageKey(`${prefix}.${index + 1}.body`),
     })),
   };
 }
@@ -45,7 +46,7 @@ const GENERIC_NOTES = {
   ownNote: "main.route.own.current",
   gatewayNote: "main.route.gateway.offer",
   headline: headlines("main.whatHappens.headline"),
-};
+} satisfies Partial<AgentCopy>;
 
 const GENERIC_COPY: AgentCopy = {
   ...GENERIC_NOTES,
@@ -95,10 +96,10 @@ export function copyFor(agentId: string): AgentCopy {
 
 /** Copy shown while an agent is connected but runs on its own settings. */
 export interface StandbyCopy {
-  ownNote: string;
-  gatewayNote: string;
+  ownNote: MessageKey;
+  gatewayNote: MessageKey;
   /** The toast after switching to the own settings. */
-  switched: string;
+  switched: MessageKey;
   /** Point names of the switch dialog. */
   points: string[];
 }
@@ -136,30 +137,35 @@ export function standbyCopyFor(agentId: string): StandbyCopy {
 }
 
 export interface DialogPoint {
-  title: string;
-  body: string;
+  title: MessageKey;
+  body: MessageKey;
   warning: boolean;
 }
 
 /** A connect or disconnect confirmation. */
 export interface DialogCopy {
-  title: string;
-  description: string;
+  title: MessageKey;
+  description: MessageKey;
   points: DialogPoint[];
-  confirm: string;
-  footnote?: string;
+  confirm: MessageKey;
+  footnote?: MessageKey;
 }
 
-function dialog(prefix: string, points: number, warningOn?: number, footnote?: string): DialogCopy {
+function dialog(
+  prefix: string,
+  points: number,
+  warningOn?: number,
+  footnote?: MessageKey,
+): DialogCopy {
   return {
-    title: `${prefix}.title`,
-    description: `${prefix}.description`,
+    title: messageKey(`${prefix}.title`),
+    description: messageKey(`${prefix}.description`),
     points: Array.from({ length: points }, (_, index) => ({
-      title: `${prefix}.${index + 1}.title`,
-      body: `${prefix}.${index + 1}.body`,
+      title: messageKey(`${prefix}.${index + 1}.title`),
+      body: messageKey(`${prefix}.${index + 1}.body`),
       warning: index + 1 === warningOn,
     })),
-    confirm: `${prefix}.confirm`,
+    confirm: messageKey(`${prefix}.confirm`),
     ...(footnote === undefined ? {} : { footnote }),
   };
 }

@@ -8,7 +8,7 @@ import {
   YutError,
 } from "../client/errors";
 import { lookupMessage } from "../messages/lookup";
-import { errorMessage } from "./errors";
+import { errorMessage, failureText } from "./errors";
 
 describe("errorMessage", () => {
   it.each([
@@ -114,5 +114,14 @@ describe("errorMessage", () => {
     ["nothing to say", { output: [" "] }, undefined],
   ])("gives no permission sentence with %s", (_name, details, detail) => {
     expect(errorMessage(new UninstallFailed(1, details)).detail).toBe(detail);
+  });
+});
+
+describe("failureText", () => {
+  it("looks up the failure's message and keeps its detail", () => {
+    expect(failureText(new ShellError({ kind: "exit", code: null, stderr: "boom" }))).toEqual({
+      message: "The yut command line exited unexpectedly (exit code ?).",
+      detail: "boom",
+    });
   });
 });

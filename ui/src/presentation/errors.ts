@@ -8,10 +8,10 @@ import {
   YutError,
 } from "../client/errors";
 import { ErrorCodes } from "../client/records";
-import { lookupMessage, type MessageParams } from "../messages/lookup";
+import { lookupMessage, type MessageKey, type MessageParams } from "../messages/lookup";
 
 export interface ErrorMessage {
-  key: string;
+  key: MessageKey;
   parameters?: MessageParams;
   /** Shown under the message. */
   detail?: string;
@@ -103,4 +103,10 @@ export function errorMessage(error: unknown): ErrorMessage {
     key: "error.unexpected",
     detail: error instanceof Error ? error.message : String(error),
   };
+}
+
+/** A failure as a banner shows it: the looked-up message and its detail. */
+export function failureText(error: unknown): { message: string; detail: string | null } {
+  const mapped = errorMessage(error);
+  return { message: lookupMessage(mapped.key, mapped.parameters), detail: mapped.detail ?? null };
 }

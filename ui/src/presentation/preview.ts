@@ -1,6 +1,6 @@
 // What connecting would change in an agent's configuration file.
 import type { ConfigGroup, Preview, PreviewEntry } from "../client/records";
-import type { MessageRef } from "../messages/lookup";
+import type { MessageKey, MessageRef } from "../messages/lookup";
 import { groupMembers, type Grouped } from "./config";
 import { cutValue, displayPath, fileName } from "./format";
 
@@ -78,10 +78,10 @@ export function changesModel(preview: Preview): ChangesModel {
 }
 
 export interface HeadlineKeys {
-  modify: string;
-  modifyOwned: string;
-  create: string;
-  createOwned: string;
+  modify: MessageKey;
+  modifyOwned: MessageKey;
+  create: MessageKey;
+  createOwned: MessageKey;
 }
 
 /** The headline of the what-happens explanation, in the agent's own words. */

@@ -39,8 +39,8 @@ import {
   type SettingsSection,
 } from "./appState";
 import { dropCached, windowCache, type LoaderCache } from "./loader";
-import { allows, IllegalTransition, type StartEvent } from "./operation";
-import { createStore, type Store } from "./store";
+import { allows, type StartEvent } from "./operation";
+import { createStore, IllegalMachineTransition, type Store } from "./store";
 
 export type AppStore = Store<AppState, AppEvent>;
 
@@ -56,6 +56,9 @@ export interface DeleteSessionsOutcome {
   results: DeleteResult[];
   stopped: { error: unknown } | null;
 }
+
+/** How many sessions one listing asks for. */
+export const SESSIONS_LIMIT = 200;
 
 /** Session ids sent per call of `desktop delete-sessions`. */
 export const DELETE_BATCH = 10;
@@ -237,7 +240,7 @@ export function createApp(api: CliApi, options: AppOptions = {}): App {
     const state = store.getSnapshot();
     const found = readyOverview(state)?.agents.find((candidate) => candidate.id === agent);
     if (found === undefined || !allows(found.connection, event)) {
-      throw new IllegalTransition(operationState(state, agent), event);
+      throw new IllegalMachineTransition("operation", operationState(state, agent), event);
     }
     dispatch({ type: "operation", agent, event });
     try {
@@ -289,7 +292,7 @@ export function createApp(api: CliApi, options: AppOptions = {}): App {
         refreshed.delete(entry);
       };
     },
-    sessions: (agent) => api.sessions(agent, { limit: 200 }),
+    sessions: (agent) => api.sessions(agent, { limit: SESSIONS_LIMIT }),
     config: (agent) => api.config(agent),
     preview: (agent) => api.preview(agent),
     doctor: () => api.doctor(),

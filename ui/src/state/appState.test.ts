@@ -17,7 +17,6 @@ import {
 import { handleNavigation, parseNavigation } from "./navigation";
 import {
   AllowedActions,
-  IllegalTransition,
   disconnectable,
   operationTransition,
   type OperationEvent,
@@ -25,6 +24,7 @@ import {
 } from "./operation";
 import { account, agent, overview } from "./testing";
 import { watchOnLoaded, watchRegistration } from "./watch";
+import { IllegalMachineTransition } from "./store";
 
 beforeEach(() => {
   vi.spyOn(console, "error").mockImplementation(() => undefined);
@@ -77,12 +77,13 @@ describe("operation machine", () => {
     } catch (error) {
       caught = error;
     }
-    expect(caught).toBeInstanceOf(IllegalTransition);
+    expect(caught).toBeInstanceOf(IllegalMachineTransition);
     expect(caught).toMatchObject({
-      name: "IllegalTransition",
-      state,
+      name: "IllegalMachineTransition",
+      machine: "operation",
+      from: state,
       event,
-      message: `illegal transition: ${state} + ${event}`,
+      message: `illegal operation transition: ${state} + ${event}`,
     });
   });
 
@@ -164,7 +165,7 @@ describe("app reducer", () => {
     state = appReducer(state, { type: "operation", agent: "a", event: "dismiss" });
     expect(state.operations).toEqual({});
     expect(() => appReducer(state, { type: "operation", agent: "a", event: "dismiss" })).toThrow(
-      "illegal transition: idle + dismiss",
+      "illegal operation transition: idle + dismiss",
     );
   });
 });

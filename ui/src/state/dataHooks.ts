@@ -9,8 +9,6 @@ import { loadedValue } from "./loader";
 export const CONFIG_MAX_AGE_MS = 10_000;
 export const SESSIONS_MAX_AGE_MS = 5_000;
 export const VERSIONS_MAX_AGE_MS = 600_000;
-/** How many sessions one listing asks for. */
-export const SESSIONS_LIMIT = 200;
 
 /** Connections whose configuration file YUT wrote and may change behind the view's back. */
 const CONFIG_FOLLOWED: readonly Connection[] = [

@@ -8,3 +8,4 @@ export * from "./navigation";
 export * from "./watch";
 export * from "./bindings";
 export * from "./dataHooks";
+export * from "./page";

@@ -1,5 +1,6 @@
 // The per-agent operation machine, and which operations an agent's connection allows.
 import type { Connection } from "../client/records";
+import { machine } from "./store";
 
 export type OperationEvent =
   "connect" | "disconnect" | "install" | "uninstall" | "succeeded" | "failed" | "dismiss";
@@ -10,37 +11,27 @@ export type StartEvent = "connect" | "disconnect" | "install" | "uninstall";
 export type RunningState = "connecting" | "disconnecting" | "installing" | "uninstalling";
 export type OperationState = "idle" | RunningState | "failed";
 
-/** What the operation machine raises for an event its state refuses. */
-export class IllegalTransition extends Error {
-  readonly state: OperationState;
-  readonly event: OperationEvent;
+const to = (next: OperationState) => (): OperationState => next;
 
-  constructor(state: OperationState, event: OperationEvent) {
-    super(`illegal transition: ${state} + ${event}`);
-    this.name = "IllegalTransition";
-    this.state = state;
-    this.event = event;
-  }
-}
+const RUNNING = { succeeded: to("idle"), failed: to("failed") };
 
-const RUNNING: Partial<Record<OperationEvent, OperationState>> = {
-  succeeded: "idle",
-  failed: "failed",
-};
-
-const TRANSITIONS: Record<OperationState, Partial<Record<OperationEvent, OperationState>>> = {
-  idle: {
-    connect: "connecting",
-    disconnect: "disconnecting",
-    install: "installing",
-    uninstall: "uninstalling",
+const operationMachine = machine<OperationState, { type: OperationEvent }, OperationState>(
+  "operation",
+  (state) => state,
+  {
+    idle: {
+      connect: to("connecting"),
+      disconnect: to("disconnecting"),
+      install: to("installing"),
+      uninstall: to("uninstalling"),
+    },
+    connecting: RUNNING,
+    disconnecting: RUNNING,
+    installing: RUNNING,
+    uninstalling: RUNNING,
+    failed: { dismiss: to("idle") },
   },
-  connecting: RUNNING,
-  disconnecting: RUNNING,
-  installing: RUNNING,
-  uninstalling: RUNNING,
-  failed: { dismiss: "idle" },
-};
+);
 
 /** The running state each starting event leads to. */
 export const RUNNING_STATE_OF: Record<StartEvent, RunningState> = {
@@ -50,10 +41,9 @@ export const RUNNING_STATE_OF: Record<StartEvent, RunningState> = {
   uninstall: "uninstalling",
 };
 
+/** The next state; an event the state refuses raises `IllegalMachineTransition`. */
 export function operationTransition(state: OperationState, event: OperationEvent): OperationState {
-  const next = TRANSITIONS[state][event];
-  if (next === undefined) throw new IllegalTransition(state, event);
-  return next;
+  return operationMachine(state, { type: event });
 }
 
 export const countsAsConnected = (connection: Connection): boolean =>

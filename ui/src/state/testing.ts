@@ -2,6 +2,10 @@
 // settles, and small agent and overview records.
 import type { CliApi } from "../client/api";
 import type { Account, Agent, Overview } from "../client/records";
+import { pageLanguage } from "../messages/language";
+import { createBridge } from "../platform/bridge";
+import { createFakeIpc } from "../platform/fakeIpc";
+import type { Page } from "./page";
 
 export interface Deferred<T> {
   promise: Promise<T>;
@@ -104,5 +108,13 @@ export function overview(fields: Partial<Overview> = {}): Overview {
     gatewayHost: "gw.example",
     version: "1.0.0",
     ...fields,
+  };
+}
+
+/** A page for view tests: a bridge on a scripted shell in a Windows window, in English. */
+export function testPage(): Page {
+  return {
+    bridge: createBridge({ ipc: createFakeIpc(), userAgent: "Windows" }),
+    language: pageLanguage(() => undefined, "en-US"),
   };
 }

@@ -3,12 +3,16 @@ import type { CliApi } from "../../client/api";
 import { ShellError } from "../../client/errors";
 import type { Agent, Overview } from "../../client/records";
 import "../../styles/index.css";
-import { uiLanguage } from "../../messages/language";
+import { pageLanguage } from "../../messages/language";
+import { setPageLocale } from "../../messages/lookup";
+import { createBridge } from "../../platform/bridge";
+import { pageStorage } from "../../platform/facts";
+import { detachedIpc } from "../../platform/ipc";
 import { createApp } from "../../state/app";
-import { AppProvider } from "../../state/bindings";
 import { windowCache } from "../../state/loader";
 import { agent, account, overview as makeOverview } from "../../state/testing";
 import { MainApp } from "../MainApp";
+import { PageRoot } from "../PageRoot";
 import { installScrollMarker } from "../scrollMarker";
 import { applyTheme } from "../theme";
 import { layoutIssues } from "./layoutIssues";
@@ -59,7 +63,15 @@ function banner(kind: string | null): Partial<Overview> {
 export function mount(query: URLSearchParams): void {
   const root = document.documentElement;
   root.setAttribute("data-platform", query.get("platform") ?? "windows");
-  root.lang = uiLanguage;
+  const platform = query.get("platform") === "macos" ? "macos" : "windows";
+  const language = pageLanguage(pageStorage, navigator.language);
+  const bridge = createBridge({
+    ipc: detachedIpc(),
+    userAgent: platform === "macos" ? "Macintosh" : "Windows",
+    storage: pageStorage,
+  });
+  setPageLocale({ language: language.language, platform });
+  root.lang = language.language;
   applyTheme();
   if (root.getAttribute("data-platform") === "windows") installScrollMarker();
   const screen = query.get("screen") ?? "ready";
@@ -110,9 +122,9 @@ export function mount(query: URLSearchParams): void {
   const element = document.getElementById("root");
   if (element === null) return;
   createRoot(element).render(
-    <AppProvider app={app}>
+    <PageRoot page={{ bridge, language }} app={app} openLink={() => undefined}>
       <MainApp />
-    </AppProvider>,
+    </PageRoot>,
   );
   if (query.get("check") !== null) {
     // Once the fonts are in and the view has settled, the findings go into the page for the checker.

@@ -1,4 +1,9 @@
-import { placeTooltip, tooltipTransition, type TooltipEvent, type TooltipState } from "./tooltip";
+import {
+  placeTooltip,
+  tooltipTransition,
+  type TooltipEvent,
+  type TooltipState,
+} from "./tooltipRules";
 
 describe("tooltip machine", () => {
   const states: TooltipState[] = ["hidden", "waiting", "shown", "dismissed"];
