@@ -302,7 +302,10 @@ describe("the front end over the shell", () => {
     await page.evaluate(() => localStorage.setItem("yut.language", "en"));
     await page.reload();
     await railAgents(page);
-    assert.equal(await showToast(page, "Restart Codex to pick up the change."), true);
+    // The app's context may not be committed yet right after the rail shows: look again until it is.
+    await waitFor("the app's toast action", () =>
+      showToast(page, "Restart Codex to pick up the change."),
+    );
     const close = await waitFor("the toast's close button", () =>
       page.$(".toast button[aria-label='Close']"),
     );
