@@ -6,3 +6,4 @@ export * from "./config";
 export * from "./preview";
 export * from "./copy";
 export * from "./sessions";
+export * from "./modelGroups";

@@ -130,9 +130,13 @@ export interface Actions {
   dismissToast(id: number): void;
 }
 
+/** The program's reads that change nothing and so go around the actions and their refresh. */
+export type UntrackedReads = Pick<CliApi, "models" | "speedtest">;
+
 export interface App {
   store: AppStore;
   actions: Actions;
+  reads: UntrackedReads;
 }
 
 export interface AppOptions {
@@ -407,5 +411,9 @@ export function createApp(api: CliApi, options: AppOptions = {}): App {
       );
   }
 
-  return { store, actions };
+  const reads: UntrackedReads = {
+    models: () => api.models(),
+    speedtest: (models, limitMs) => api.speedtest(models, limitMs),
+  };
+  return { store, actions, reads };
 }

@@ -11,7 +11,7 @@ import {
   useSyncExternalStore,
   type ReactNode,
 } from "react";
-import type { Actions, App, AppStore } from "./app";
+import type { Actions, App, AppStore, UntrackedReads } from "./app";
 import type { AppState } from "./appState";
 import { createLoader, type LoadState, type LoaderOptions } from "./loader";
 import { createStore, type Reducer, type Store } from "./store";
@@ -81,6 +81,10 @@ export function useAppStore(): AppStore {
 
 export function useActions(): Actions {
   return useApp().actions;
+}
+
+export function useReads(): UntrackedReads {
+  return useApp().reads;
 }
 
 /**

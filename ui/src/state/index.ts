@@ -9,3 +9,4 @@ export * from "./watch";
 export * from "./bindings";
 export * from "./dataHooks";
 export * from "./page";
+export * from "./modelList";
