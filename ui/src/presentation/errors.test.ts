@@ -8,7 +8,7 @@ import {
   YutError,
 } from "../client/errors";
 import { lookupMessage } from "../messages/lookup";
-import { errorMessage, failureText } from "./errors";
+import { errorMessage, errorText, failureText } from "./errors";
 
 describe("errorMessage", () => {
   it.each([
@@ -123,5 +123,15 @@ describe("failureText", () => {
       message: "The yut command line exited unexpectedly (exit code ?).",
       detail: "boom",
     });
+  });
+});
+
+describe("errorText", () => {
+  it("adds the program's hint after the message, and only for the program's errors", () => {
+    expect(errorText(new YutError("YUT_X", "It broke", "Try again"))).toBe(
+      `${lookupMessage("error.yut", { message: "It broke", code: "YUT_X" })} Try again`,
+    );
+    const shell = new ShellError({ kind: "spawn", detail: "no such file" });
+    expect(errorText(shell)).toBe(lookupMessage("error.spawn"));
   });
 });

@@ -110,3 +110,9 @@ export function failureText(error: unknown): { message: string; detail: string |
   const mapped = errorMessage(error);
   return { message: lookupMessage(mapped.key, mapped.parameters), detail: mapped.detail ?? null };
 }
+
+/** A failure as one line of text: its message, then the program's hint when it gave one. */
+export function errorText(error: unknown): string {
+  const { message, detail } = failureText(error);
+  return error instanceof YutError && detail !== null ? `${message} ${detail}` : message;
+}
