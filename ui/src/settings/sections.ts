@@ -1,5 +1,6 @@
 // The settings rail's rows and the General section's choices.
 import type { LanguagePreference } from "../messages/language";
+import { lookupMessage } from "../messages/lookup";
 import type { MessageKey } from "../messages/tables";
 import { SETTINGS_SECTIONS, type SettingsSection } from "../state/appState";
 
@@ -57,3 +58,7 @@ export const THEME_CHOICES: readonly Choice<"system" | "light" | "dark">[] = [
   { value: "light", label: "settings.theme.light" },
   { value: "dark", label: "settings.theme.dark" },
 ];
+
+export function choiceText<T extends string>(choice: Choice<T>): string {
+  return typeof choice.label === "string" ? lookupMessage(choice.label) : choice.label.text;
+}
