@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { Banner, IconButton, ListBox, ListRow, Section } from "../kit";
+import { Banner, IconButton, ListBox, ListRow, RowActions, Section } from "../kit";
 import { logError } from "../messages/logger";
 import { lookupMessage } from "../messages/lookup";
 import type { AppState } from "../state/appState";
@@ -38,14 +38,14 @@ export function AboutSection({ services }: { services: SettingsServices }) {
             mono
             note={lookupMessage("settings.about.helper.note")}
             actions={
-              <>
+              <RowActions>
                 <span className="settings__value mono selectable">{cliVersion}</span>
                 <IconButton
                   icon="folder"
                   label={lookupMessage("settings.about.reveal")}
                   onClick={() => void reveal()}
                 />
-              </>
+              </RowActions>
             }
           />
         </ListBox>

@@ -6,6 +6,7 @@ import {
   IconButton,
   ListBox,
   ListRow,
+  RowActions,
   Section,
   Spinner,
 } from "../kit";
@@ -89,14 +90,16 @@ export function RoutesSection() {
               detail={route.detail}
               reveal
               actions={
-                <IconButton
-                  icon="trash"
-                  size="small"
-                  variant="danger"
-                  label={lookupMessage("settings.routes.remove.tip", { name: route.name })}
-                  disabled={removing}
-                  onClick={() => setConfirming(route)}
-                />
+                <RowActions>
+                  <IconButton
+                    icon="trash"
+                    size="small"
+                    variant="danger"
+                    label={lookupMessage("settings.routes.remove.tip", { name: route.name })}
+                    disabled={removing}
+                    onClick={() => setConfirming(route)}
+                  />
+                </RowActions>
               }
             />
           ))}
