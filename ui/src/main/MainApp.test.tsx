@@ -5,6 +5,7 @@ import { ShellError } from "../client/errors";
 import { createApp, type App } from "../state/app";
 import { windowCache } from "../state/loader";
 import { account, agent, fakeApi, overview, settle, testPage } from "../state/testing";
+import { createUpdateController } from "../state/update";
 import { MainApp } from "./MainApp";
 import { PageRoot } from "./PageRoot";
 
@@ -12,12 +13,12 @@ function setWidth(width: number) {
   Object.defineProperty(window, "innerWidth", { value: width, configurable: true, writable: true });
 }
 
-async function mount(shown?: Overview) {
+async function mount(shown?: Overview, page = testPage()) {
   const fake = fakeApi();
   const app: App = createApp(fake.api);
   void app.actions.refresh();
   render(
-    <PageRoot page={testPage()} app={app} openLink={() => undefined}>
+    <PageRoot page={page} app={app} openLink={() => undefined}>
       <MainApp />
     </PageRoot>,
   );
@@ -210,6 +211,39 @@ describe("layout and keys", () => {
       if (document.activeElement) reached.add(document.activeElement);
     }
     expect(controls.filter((control) => !reached.has(control))).toEqual([]);
+  });
+});
+
+describe("the settings", () => {
+  it("take the rail's place with their own, which leads back, and both rails show a found update", async () => {
+    const page = testPage();
+    const update = { version: "0.5.0", notes: null, install: () => Promise.resolve() };
+    page.updates = createUpdateController({
+      check: () => Promise.resolve(update),
+      relaunch: () => Promise.resolve(),
+    });
+    const { app } = await mount(overview({ agents }), page);
+    expect(screen.getByRole("button", { name: "Settings" })).toBeInTheDocument();
+    await act(() => page.updates.check(true));
+    expect(screen.getByRole("button", { name: "Settings Update available" })).toBeInTheDocument();
+
+    fireEvent.click(screen.getByRole("button", { name: "Settings Update available" }));
+    await screen.findByRole("button", { name: "Back" });
+    const rail = screen.getByRole("navigation", { name: "Settings" });
+    expect(rail).toHaveClass("rail--settings");
+    expect(within(rail).getByRole("button", { name: "General" })).toHaveAttribute(
+      "aria-current",
+      "page",
+    );
+    expect(
+      within(rail).getByRole("button", { name: "About Update available" }),
+    ).toBeInTheDocument();
+    expect(await screen.findByRole("heading", { level: 1, name: "General" })).toBeInTheDocument();
+    fireEvent.click(within(rail).getByRole("button", { name: "About Update available" }));
+    expect(await screen.findByText("Version 0.5.0 is available.")).toBeInTheDocument();
+    fireEvent.click(within(rail).getByRole("button", { name: "Back" }));
+    expect(app.store.getSnapshot().settings).toBeNull();
+    expect(screen.getByRole("navigation", { name: "Apps" })).toBeInTheDocument();
   });
 });
 

@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import { lazy, Suspense, type ReactNode } from "react";
 import type { Overview } from "../client/records";
 import { ErrorBanner } from "../kit/Banner";
 import { EmptyState } from "../kit/EmptyState";
@@ -8,12 +8,24 @@ import { lookupMessage } from "../messages/lookup";
 import { failureText } from "../presentation/errors";
 import { accountBanner, pageAgent, type AppState } from "../state/appState";
 import { useActions, useAppSelector } from "../state/bindings";
-import { useBridge } from "../state/page";
+import { useBridge, useUpdates } from "../state/page";
+import { useUpdateAvailable } from "../state/useUpdate";
 import { AccountBanner } from "./AccountBanner";
 import { AgentRail } from "./AgentRail";
+import { RailFrame } from "./RailFrame";
+import { setTheme, themePreference } from "./theme";
 import { ToastStack } from "./ToastStack";
 import { useRailLayout } from "./useRailLayout";
 import { useShortcuts } from "./useShortcuts";
+
+// The settings are not on the first screen: they load when first opened.
+const settingsModule = () => import("../settings/index");
+const SettingsPage = lazy(() => settingsModule().then((m) => ({ default: m.SettingsPage })));
+const SettingsRail = lazy(() => settingsModule().then((m) => ({ default: m.SettingsRail })));
+const theme = {
+  preference: themePreference,
+  set: (choice: "system" | "light" | "dark") => setTheme(choice),
+};
 
 const overviewOf = (state: AppState) => state.overview;
 const viewOf = (state: AppState) => state.view;
@@ -78,19 +90,52 @@ function ReadyLayout({
   toggle: () => void;
 }) {
   const settings = useAppSelector(settingsOf);
+  const updateAvailable = useUpdateAvailable(useUpdates());
   const banner = settings === null ? accountBanner(overview) : undefined;
   return (
     <div className="main">
       {settings === null ? (
-        <AgentRail overview={overview} collapsed={collapsed} onToggle={toggle} />
-      ) : null}
+        <AgentRail
+          overview={overview}
+          collapsed={collapsed}
+          onToggle={toggle}
+          updateAvailable={updateAvailable}
+        />
+      ) : (
+        <Suspense
+          fallback={
+            <RailFrame
+              label={lookupMessage("settings.title")}
+              className="rail--settings"
+              collapsed={collapsed}
+              onToggle={toggle}
+            />
+          }
+        >
+          <SettingsRail
+            frame={RailFrame}
+            section={settings}
+            collapsed={collapsed}
+            onToggle={toggle}
+            updateAvailable={updateAvailable}
+          />
+        </Suspense>
+      )}
       <div className="main__content">
         {banner ? (
           <div className="main__banner" data-yut-drag-region="deep">
             <AccountBanner banner={banner} />
           </div>
         ) : null}
-        {settings === null ? <MainView /> : <div className="main__view" />}
+        {settings === null ? (
+          <MainView />
+        ) : (
+          <div className="main__view">
+            <Suspense fallback={null}>
+              <SettingsPage section={settings} theme={theme} />
+            </Suspense>
+          </div>
+        )}
       </div>
     </div>
   );

@@ -11,8 +11,15 @@ const WINDOWS_AGENT = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537
 
 function bridgeFor(label: string): { ipc: FakeIpc; bridge: ReturnType<typeof createBridge> } {
   const ipc = createFakeIpc(label);
-  // Every command answers null: the overview stays loading, which is all these tests need.
-  for (const command of ["yut", "remembered_overview", "watch_paths", "log_event"]) {
+  // No command ever answers: the overview stays loading, which is all these tests need, and the
+  // update checks of the pages started before stay quiet.
+  for (const command of [
+    "yut",
+    "remembered_overview",
+    "watch_paths",
+    "log_event",
+    "updater.check",
+  ]) {
     ipc.handle(command, () => new Promise(() => undefined));
   }
   return { ipc, bridge: createBridge({ ipc, userAgent: WINDOWS_AGENT }) };
@@ -87,5 +94,50 @@ describe("start of the page", () => {
     });
     act(() => ipc.emit("yut://navigate", { view: "agent", agent: "codex" }));
     expect(started!.app.store.getSnapshot().selected).toBe("codex");
+  });
+
+  it("checks for updates in the main window only: ten seconds after start, then on focus or changes once due", async () => {
+    vi.useFakeTimers({
+      toFake: ["setTimeout", "setInterval", "clearTimeout", "clearInterval", "Date"],
+    });
+    try {
+      document.body.innerHTML = '<div id="root"></div>';
+      const main = bridgeFor("main");
+      main.ipc.handle("updater.check", () => null);
+      await act(async () => {
+        startPage(main.bridge, english);
+        await settle();
+      });
+      document.body.innerHTML = '<div id="root"></div>';
+      const popover = bridgeFor("popover");
+      await act(async () => {
+        startPage(popover.bridge, english);
+        await settle();
+      });
+      const checks = (ipc: FakeIpc) =>
+        ipc.calls.filter((call) => call.command === "updater.check").length;
+
+      window.dispatchEvent(new Event("focus"));
+      expect(checks(main.ipc)).toBe(0);
+      await act(async () => {
+        vi.advanceTimersByTime(10_000);
+        await settle();
+      });
+      expect(checks(main.ipc)).toBe(1);
+
+      vi.setSystemTime(Date.now() + 59 * 60_000);
+      window.dispatchEvent(new Event("focus"));
+      await act(settle);
+      expect(checks(main.ipc)).toBe(1);
+      vi.setSystemTime(Date.now() + 2 * 60_000);
+      await act(async () => {
+        main.ipc.emit("yut://changed", null);
+        await settle();
+      });
+      expect(checks(main.ipc)).toBe(2);
+      expect(checks(popover.ipc)).toBe(0);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

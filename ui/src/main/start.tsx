@@ -13,6 +13,7 @@ import { names } from "../client/names";
 import { createApp, type App } from "../state/app";
 import { watchedFiles } from "../state/appState";
 import { handleNavigation } from "../state/navigation";
+import { createUpdateController } from "../state/update";
 import { followChanges, watchRegistration } from "../state/watch";
 import { MainApp } from "./MainApp";
 import { PageRoot } from "./PageRoot";
@@ -59,6 +60,7 @@ export function startPage(
         onLoaded: (overview) => void register(watchedFiles(overview)),
       });
   const { actions } = app;
+  const updates = createUpdateController(bridge.updater);
 
   if (popover) {
     if (doc.hasFocus()) void actions.refresh();
@@ -67,6 +69,10 @@ export function startPage(
     void actions.refresh();
     followChanges(bridge.onChanged, actions);
     bridge.onNavigate((value) => void handleNavigation(actions, value));
+    // The main window alone checks for updates; the controller lives as long as the page.
+    updates.start();
+    bridge.onChanged(() => void updates.checkIfDue());
+    doc.defaultView?.addEventListener("focus", () => void updates.checkIfDue());
   }
 
   const root = doc.getElementById("root");
@@ -75,7 +81,11 @@ export function startPage(
 
   createRoot(root).render(
     <StrictMode>
-      <PageRoot page={{ bridge, language }} app={app} openLink={linkOpener(bridge.openUrl)}>
+      <PageRoot
+        page={{ bridge, language, updates }}
+        app={app}
+        openLink={linkOpener(bridge.openUrl)}
+      >
         {popover ? null : <MainApp />}
       </PageRoot>
     </StrictMode>,

@@ -7,8 +7,9 @@ import {
   ListRow,
   Section,
   Spinner,
-} from "../kit";
+} from "../kit/index";
 import { lookupMessage, lookupRef } from "../messages/lookup";
+import { failureText } from "../presentation/errors";
 import type { AppState } from "../state/appState";
 import { useActions, useAppSelector } from "../state/bindings";
 import { cleanupBlocked, signInRow } from "./account";
@@ -33,7 +34,9 @@ export function AccountSection({
     );
   }
   if (overview.status === "failed") {
-    return <ErrorBanner error={overview.error} onRetry={() => void actions.refresh()} />;
+    return (
+      <ErrorBanner failure={failureText(overview.error)} onRetry={() => void actions.refresh()} />
+    );
   }
   const account = overview.overview.account;
   const row = signInRow(account);
@@ -54,7 +57,7 @@ export function AccountSection({
             />
           ) : (
             <ListRow
-              title={row.named ? row.title : lookupMessage(row.title)}
+              title={row.title}
               detail={lookupRef(row.detail)}
               actions={
                 row.canSignOut ? (

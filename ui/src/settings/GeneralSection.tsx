@@ -1,9 +1,10 @@
 import { useState } from "react";
-import { ListBox, ListRow, Section, Select } from "../kit";
+import { ListBox, ListRow, Section, Select } from "../kit/index";
 import type { LanguagePreference } from "../messages/language";
 import { lookupMessage } from "../messages/lookup";
 import { choiceText, LANGUAGE_CHOICES, THEME_CHOICES } from "./sections";
-import type { SettingsServices, ThemeChoice } from "./services";
+import { usePageLanguage } from "../state/page";
+import type { ThemeChoice, ThemeSetting } from "./sections";
 
 const languageOptions = LANGUAGE_CHOICES.map((choice) => ({
   value: choice.value,
@@ -14,10 +15,11 @@ const themeOptions = THEME_CHOICES.map((choice) => ({
   label: choiceText(choice),
 }));
 
-export function GeneralSection({ services }: { services: SettingsServices }) {
+export function GeneralSection({ theme: themeSetting }: { theme: ThemeSetting }) {
+  const pageLanguage = usePageLanguage();
   // The language shows the choice stored when the page opened: a new one reloads the page.
-  const [language] = useState(services.languagePreference);
-  const [theme, setTheme] = useState(services.themePreference);
+  const [language] = useState(pageLanguage.storedPreference);
+  const [theme, setTheme] = useState(themeSetting.preference);
   return (
     <>
       <Section title={lookupMessage("settings.group.appearance")} className="settings__section">
@@ -29,7 +31,9 @@ export function GeneralSection({ services }: { services: SettingsServices }) {
                 aria-label={lookupMessage("settings.language")}
                 options={languageOptions}
                 value={language}
-                onChange={(event) => services.setLanguage(event.target.value as LanguagePreference)}
+                onChange={(event) =>
+                  pageLanguage.setPreference(event.target.value as LanguagePreference)
+                }
               />
             }
           />
@@ -43,7 +47,7 @@ export function GeneralSection({ services }: { services: SettingsServices }) {
                 onChange={(event) => {
                   const choice = event.target.value as ThemeChoice;
                   setTheme(choice);
-                  services.setTheme(choice);
+                  themeSetting.set(choice);
                 }}
               />
             }

@@ -1,6 +1,6 @@
 import { useId, useReducer, type InputHTMLAttributes } from "react";
 import { ROUTE_PROTOCOLS } from "../client/records";
-import { Button, Dialog, Explained, IconButton } from "../kit";
+import { Button, Dialog, Explained, IconButton } from "../kit/index";
 import { logError } from "../messages/logger";
 import { lookupMessage, lookupRef } from "../messages/lookup";
 import { errorText } from "../presentation/errors";

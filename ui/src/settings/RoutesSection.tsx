@@ -9,10 +9,10 @@ import {
   RowActions,
   Section,
   Spinner,
-} from "../kit";
+} from "../kit/index";
 import { logError } from "../messages/logger";
 import { lookupMessage } from "../messages/lookup";
-import { errorText } from "../presentation/errors";
+import { errorText, failureText } from "../presentation/errors";
 import type { AppState } from "../state/appState";
 import { useActions, useAppSelector, useLoader } from "../state/bindings";
 import { loadedValue } from "../state/loader";
@@ -30,7 +30,7 @@ export function RoutesSection() {
   const [removing, setRemoving] = useState(false);
 
   if (state.status === "failed") {
-    return <ErrorBanner error={state.error} onRetry={() => void reload()} />;
+    return <ErrorBanner failure={failureText(state.error)} onRetry={() => void reload()} />;
   }
   const loaded = loadedValue(state);
   if (loaded === undefined) return <Spinner />;

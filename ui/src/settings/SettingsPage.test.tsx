@@ -6,10 +6,20 @@ import type { Overview, Route } from "../client/records";
 import { setLogSink } from "../messages/logger";
 import { createApp } from "../state/app";
 import type { SettingsSection } from "../state/appState";
-import { AppProvider } from "../state/bindings";
-import { account, agent, deferred, overview, settle, type Deferred } from "../state/testing";
+import { PageRoot } from "../main/PageRoot";
+import { createBridge } from "../platform/bridge";
+import { createFakeIpc } from "../platform/fakeIpc";
+import type { UpdaterAdapter } from "../platform/updater";
+import {
+  account,
+  agent,
+  deferred,
+  overview,
+  settle,
+  testPage,
+  type Deferred,
+} from "../state/testing";
 import { createUpdateController, type Clock } from "../state/update";
-import type { SettingsServices } from "./services";
 import { SettingsPage } from "./SettingsPage";
 
 interface Call {
@@ -41,39 +51,36 @@ const stillClock: Clock = {
   every: () => () => undefined,
 };
 
-function services(overrides: Partial<SettingsServices> = {}): SettingsServices {
+/** A page over a scripted shell; `updater` stands in for the shell's updater. */
+function page(updater?: UpdaterAdapter) {
+  const ipc = createFakeIpc();
+  ipc.handle("path.home_dir", () => "/home/me");
+  const base = testPage();
+  const bridge = createBridge({ ipc, userAgent: "Windows" });
   return {
-    updates: createUpdateController(
-      { check: () => Promise.resolve(null), relaunch: () => Promise.resolve() },
-      stillClock,
-    ),
-    language: "en",
-    languagePreference: () => "system",
-    setLanguage: vi.fn(),
-    themePreference: () => "system",
-    setTheme: vi.fn(),
-    appVersion: "0.4.0-alpha.27",
-    channel: "Alpha",
-    programPathShown: "~/.yut/app/yut",
-    programPath: () => Promise.resolve("/home/me/.yut/app/yut"),
-    reveal: () => Promise.resolve(),
-    quit: () => Promise.resolve(null),
-    ...overrides,
+    ipc,
+    page: {
+      ...base,
+      bridge,
+      updates: createUpdateController(updater ?? bridge.updater, stillClock),
+    },
   };
 }
 
-async function mount(section: SettingsSection, shown: Overview, given = services()) {
+const theme = { preference: () => "system" as const, set: vi.fn() };
+
+async function mount(section: SettingsSection, shown: Overview, given = page()) {
   let current = shown;
   const scripted = scriptedApi(() => current);
   const app = createApp(scripted.api);
   await app.actions.refresh();
   render(
-    <AppProvider app={app}>
-      <SettingsPage section={section} services={given} />
-    </AppProvider>,
+    <PageRoot page={given.page} app={app} openLink={vi.fn()}>
+      <SettingsPage section={section} theme={theme} />
+    </PageRoot>,
   );
   await act(settle);
-  return { ...scripted, app, setOverview: (next: Overview) => (current = next) };
+  return { ...scripted, app, ipc: given.ipc, setOverview: (next: Overview) => (current = next) };
 }
 
 const answer = async (call: Call, value: unknown, fails = false) => {
@@ -265,24 +272,24 @@ describe("the Account section", () => {
 
 describe("General and About", () => {
   it("applies a theme at once and hands a language to the reload", async () => {
-    const given = services();
+    const given = page();
+    const setPreference = vi.fn();
+    given.page.language = { ...given.page.language, setPreference };
     await mount("general", overview(), given);
     fireEvent.change(screen.getByLabelText("Theme"), { target: { value: "dark" } });
-    fireEvent.change(screen.getByLabelText("Language"), { target: { value: "en" } });
-    expect(given.setTheme).toHaveBeenCalledWith("dark");
-    expect(given.setLanguage).toHaveBeenCalledWith("en");
+    fireEvent.change(screen.getByLabelText("Language"), { target: { value: "zh" } });
+    expect(theme.set).toHaveBeenCalledWith("dark");
+    expect(setPreference).toHaveBeenCalledWith("zh");
   });
 
   it("shows the updater's refusal as a failed check with its message", async () => {
     const user = userEvent.setup();
-    const refusing = createUpdateController(
-      {
-        check: () => Promise.reject("the updater is not part of this build"),
-        relaunch: () => Promise.resolve(),
-      },
-      stillClock,
+    // The shell without its native updater refuses the updater's operations with a plain text.
+    const given = page();
+    given.ipc.handle("updater.check", () =>
+      Promise.reject("the updater is not part of this build"),
     );
-    await mount("about", overview({ version: "2.3.4" }), services({ updates: refusing }));
+    await mount("about", overview({ version: "2.3.4" }), given);
     expect(screen.getByText("2.3.4")).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Check for updates" }));
     await act(settle);
@@ -292,14 +299,20 @@ describe("General and About", () => {
 
   it("shows a failed reveal with its message until the next attempt", async () => {
     const user = userEvent.setup();
-    const reveal = vi
-      .fn()
-      .mockRejectedValueOnce(new Error("no file manager"))
-      .mockResolvedValue(undefined);
-    await mount("about", overview(), services({ reveal }));
+    const given = page();
+    let refuse = true;
+    given.ipc.handle("opener.reveal_item", () => {
+      if (refuse) throw new Error("no file manager");
+      return null;
+    });
+    await mount("about", overview(), given);
     await user.click(screen.getByRole("button", { name: /Show in/ }));
     expect(screen.getByText("no file manager")).toBeInTheDocument();
-    expect(reveal).toHaveBeenCalledWith("/home/me/.yut/app/yut");
+    expect(given.ipc.calls.at(-1)).toEqual({
+      command: "opener.reveal_item",
+      args: { path: "/home/me\\.yut\\app\\yut.exe" },
+    });
+    refuse = false;
     await user.click(screen.getByRole("button", { name: /Show in/ }));
     expect(screen.queryByText("no file manager")).toBeNull();
   });

@@ -1,5 +1,5 @@
 import { useId } from "react";
-import { Pane, PaneName } from "../kit";
+import { Pane, PaneName } from "../kit/index";
 import { logError } from "../messages/logger";
 import { lookupMessage } from "../messages/lookup";
 import { readyOverview, type AppState, type SettingsSection } from "../state/appState";
@@ -8,8 +8,8 @@ import { AboutSection } from "./AboutSection";
 import { AccountSection } from "./AccountSection";
 import { GeneralSection } from "./GeneralSection";
 import { RoutesSection } from "./RoutesSection";
-import { sectionLabel } from "./sections";
-import type { SettingsServices } from "./services";
+import { sectionLabel, type ThemeSetting } from "./sections";
+import { useBridge } from "../state/page";
 import {
   CLOSED,
   remainingSteps,
@@ -27,12 +27,14 @@ const readyOf = (state: AppState) => readyOverview(state);
 /** The open settings section, and the sign-out dialog while one runs. */
 export function SettingsPage({
   section,
-  services,
+  theme,
 }: {
   section: SettingsSection;
-  services: SettingsServices;
+  /** The theme lives with the window's shell, which applies it to both windows. */
+  theme: ThemeSetting;
 }) {
   const actions = useActions();
+  const bridge = useBridge();
   const overview = useAppSelector(readyOf);
   // Lives as long as the settings are open, whichever section shows.
   const [signOut, store] = useLocalStore(signOutReducer, CLOSED);
@@ -52,7 +54,7 @@ export function SettingsPage({
 
   const onRun = (choice: DialogRun) => {
     if (choice === "quit") {
-      services.quit().catch((error: unknown) => logError("settings: could not quit", error));
+      bridge.quit().catch((error: unknown) => logError("settings: could not quit", error));
     } else if (choice === "retry") {
       run(remainingSteps(store.getSnapshot()));
     } else if (overview !== undefined) {
@@ -65,7 +67,7 @@ export function SettingsPage({
   let content;
   switch (section) {
     case "general":
-      content = <GeneralSection services={services} />;
+      content = <GeneralSection theme={theme} />;
       break;
     case "routes":
       content = <RoutesSection />;
@@ -76,7 +78,7 @@ export function SettingsPage({
       );
       break;
     case "about":
-      content = <AboutSection services={services} />;
+      content = <AboutSection />;
       break;
   }
   return (

@@ -1,37 +1,37 @@
-import { Icon, NavRow } from "../kit";
+import type { ComponentType, ReactNode } from "react";
+import { Icon, NavRow } from "../kit/index";
 import { lookupMessage } from "../messages/lookup";
+import { appVersion } from "../platform/version";
 import type { SettingsSection } from "../state/appState";
 import { useActions } from "../state/bindings";
 import { sectionRows } from "./sections";
 
-/** The rail's footer: the application and its version, only while the rail is wide. */
-export function SettingsRailFooter({
-  collapsed,
-  appVersion,
-}: {
+/** The rail frame the main window shares between its rails. */
+export type RailFrameComponent = ComponentType<{
+  label: string;
+  className?: string;
   collapsed: boolean;
-  appVersion: string;
-}) {
-  if (collapsed) return null;
-  return (
-    <p className="settings-rail__app">
-      {lookupMessage("settings.about.app", { version: appVersion })}
-    </p>
-  );
-}
+  onToggle: () => void;
+  tools?: ReactNode;
+  footer?: ReactNode;
+}>;
 
-/** The rail's tools: the way back, then one row per section. */
-export function SettingsRailTools({
+/** The settings rail in the window's rail frame: the way back, the sections, the version. */
+export function SettingsRail({
+  frame: Frame,
   section,
   collapsed,
+  onToggle,
   updateAvailable,
 }: {
+  frame: RailFrameComponent;
   section: SettingsSection;
   collapsed: boolean;
+  onToggle: () => void;
   updateAvailable: boolean;
 }) {
   const actions = useActions();
-  return (
+  const tools = (
     <>
       <div className="settings-rail__back">
         <NavRow
@@ -61,5 +61,21 @@ export function SettingsRailTools({
         ))}
       </div>
     </>
+  );
+  return (
+    <Frame
+      label={lookupMessage("settings.title")}
+      className="rail--settings"
+      collapsed={collapsed}
+      onToggle={onToggle}
+      tools={tools}
+      footer={
+        collapsed ? null : (
+          <p className="settings-rail__app">
+            {lookupMessage("settings.about.app", { version: appVersion })}
+          </p>
+        )
+      }
+    />
   );
 }

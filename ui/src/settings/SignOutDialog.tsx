@@ -1,5 +1,6 @@
-import { AgentIcon, Button, Dialog, ErrorBanner, Icon, Spinner } from "../kit";
+import { AgentIcon, Button, Dialog, ErrorBanner, Icon, Spinner } from "../kit/index";
 import { lookupMessage, lookupRef } from "../messages/lookup";
+import { failureText } from "../presentation/errors";
 import type { StepStatus } from "./signOut";
 import type { DialogRun, SignOutDialogView } from "./signOutDialog";
 
@@ -73,7 +74,7 @@ export function SignOutDialog({
           ))}
         </ol>
       ) : null}
-      {view.error !== null ? <ErrorBanner error={view.error} /> : null}
+      {view.error !== null ? <ErrorBanner failure={failureText(view.error)} /> : null}
     </Dialog>
   );
 }

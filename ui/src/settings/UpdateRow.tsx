@@ -1,13 +1,15 @@
-import { Banner, Button, ListBox, ListRow, Section, StateChip } from "../kit";
+import { Banner, Button, ListBox, ListRow, Section, StateChip } from "../kit/index";
 import { lookupMessage, lookupRef } from "../messages/lookup";
 import { useUpdateState } from "../state/useUpdate";
-import type { SettingsServices } from "./services";
+import { appVersion } from "../platform/version";
+import { buildChannel } from "../platform/config";
+import { usePageLanguage, useUpdates } from "../state/page";
 import { updateSection } from "./updateSection";
 
 /** The update section of About: the version, the update's status and the one button for it. */
-export function UpdateRow({ services }: { services: SettingsServices }) {
-  const { updates } = services;
-  const row = updateSection(useUpdateState(updates), services.language);
+export function UpdateRow() {
+  const updates = useUpdates();
+  const row = updateSection(useUpdateState(updates), usePageLanguage().language);
   const run = () => {
     if (row.action === "check") void updates.check(true);
     else if (row.action === "install") void updates.install();
@@ -20,10 +22,10 @@ export function UpdateRow({ services }: { services: SettingsServices }) {
           className="update-row"
           title={
             <>
-              <span className="mono">{services.appVersion}</span>
-              {services.channel !== null ? (
+              <span className="mono">{appVersion}</span>
+              {buildChannel !== null ? (
                 <StateChip tone="hollow">
-                  {lookupMessage("update.channel", { channel: services.channel })}
+                  {lookupMessage("update.channel", { channel: buildChannel })}
                 </StateChip>
               ) : null}
             </>

@@ -1,7 +1,7 @@
 // The Account section: the sign-in row as the account reads, and whether a clean-up has anything
 // to do.
 import type { Account } from "../client/records";
-import type { MessageRef } from "../messages/lookup";
+import { lookupMessage, type MessageRef } from "../messages/lookup";
 import type { MessageKey } from "../messages/tables";
 import type { SignOutPlan } from "./signOut";
 
@@ -9,9 +9,8 @@ export type SignInRow =
   | { kind: "signed-out" }
   | {
       kind: "signed-in";
-      /** The key's name, or the message for a sign-in without one. */
-      title: string | MessageKey;
-      named: boolean;
+      /** The key's name, or the words for a sign-in without one. */
+      title: string;
       detail: MessageRef;
       /** Only a sign-in saved in a file can be signed out of here. */
       canSignOut: boolean;
@@ -35,8 +34,7 @@ export function signInRow(account: Account | null): SignInRow {
         : { key: "settings.account.expires", params: { key, date: localDate(account.expiresAt) } };
   return {
     kind: "signed-in",
-    title: account.keyName ?? "settings.account.unnamed",
-    named: account.keyName !== null,
+    title: account.keyName ?? lookupMessage("settings.account.unnamed"),
     detail,
     canSignOut: account.source === "file",
   };

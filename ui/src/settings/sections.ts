@@ -53,7 +53,15 @@ export const LANGUAGE_CHOICES: readonly Choice<LanguagePreference>[] = [
   { value: "en", label: { text: "English" } },
 ];
 
-export const THEME_CHOICES: readonly Choice<"system" | "light" | "dark">[] = [
+export type ThemeChoice = "system" | "light" | "dark";
+
+/** The stored theme and the way to change it, which applies it at once. */
+export interface ThemeSetting {
+  preference(): ThemeChoice;
+  set(choice: ThemeChoice): void;
+}
+
+export const THEME_CHOICES: readonly Choice<ThemeChoice>[] = [
   { value: "system", label: "settings.theme.system" },
   { value: "light", label: "settings.theme.light" },
   { value: "dark", label: "settings.theme.dark" },

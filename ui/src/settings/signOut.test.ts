@@ -247,13 +247,9 @@ describe("the account section", () => {
     const at = new Date(2030, 0, 5, 12).getTime() / 1000;
     expect(localDate(at)).toBe("2030-01-05");
     expect(signInRow(account({ keyName: null }))).toMatchObject({
-      title: "settings.account.unnamed",
-      named: false,
+      title: "Sign-in on this computer",
     });
-    expect(signInRow(account({ keyName: "laptop" }))).toMatchObject({
-      title: "laptop",
-      named: true,
-    });
+    expect(signInRow(account({ keyName: "laptop" }))).toMatchObject({ title: "laptop" });
   });
 
   it("has nothing to clean up only when signed out with no agent to disconnect", () => {

@@ -1,12 +1,15 @@
 // What the start-up code hands every view besides the application: the window's bridge to the
-// shell (platform facts, folder picker, opener, updater) and the page's language.
+// shell (platform facts, folder picker, opener, updater), the page's language and the window's
+// update controller.
 import { createContext, useContext, type ReactNode } from "react";
 import type { PageLanguage } from "../messages/language";
 import type { Bridge } from "../platform/bridge";
+import type { UpdateController } from "./update";
 
 export interface Page {
   bridge: Bridge;
   language: PageLanguage;
+  updates: UpdateController;
 }
 
 const PageContext = createContext<Page | null>(null);
@@ -27,4 +30,9 @@ export function useBridge(): Bridge {
 
 export function usePageLanguage(): PageLanguage {
   return usePage().language;
+}
+
+/** The window's one update controller, shared by the About section and the rails' badge. */
+export function useUpdates(): UpdateController {
+  return usePage().updates;
 }

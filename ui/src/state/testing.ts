@@ -6,6 +6,7 @@ import { pageLanguage } from "../messages/language";
 import { createBridge } from "../platform/bridge";
 import { createFakeIpc } from "../platform/fakeIpc";
 import type { Page } from "./page";
+import { createUpdateController } from "./update";
 
 export interface Deferred<T> {
   promise: Promise<T>;
@@ -113,8 +114,10 @@ export function overview(fields: Partial<Overview> = {}): Overview {
 
 /** A page for view tests: a bridge on a scripted shell in a Windows window, in English. */
 export function testPage(): Page {
+  const bridge = createBridge({ ipc: createFakeIpc(), userAgent: "Windows" });
   return {
-    bridge: createBridge({ ipc: createFakeIpc(), userAgent: "Windows" }),
+    bridge,
     language: pageLanguage(() => undefined, "en-US"),
+    updates: createUpdateController(bridge.updater),
   };
 }

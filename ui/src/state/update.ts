@@ -155,7 +155,7 @@ export function currentRelease(state: UpdateState): Release | null {
 }
 
 /** A failure as the interface shows it: an error's message, else its plain text form. */
-export function failureText(error: unknown): string {
+export function failureMessage(error: unknown): string {
   if (error instanceof Error) return error.message;
   try {
     return String(error);
@@ -247,7 +247,7 @@ export function createUpdateController(
       update = await updater.check();
     } catch (error) {
       lastFailed = true;
-      const text = failureText(error);
+      const text = failureMessage(error);
       report({ what: "update.check", result: "failed", manual: askedByUser(), error: text });
       store.dispatch({ type: "failed", error: text });
       return;
@@ -311,7 +311,7 @@ export function createUpdateController(
         }
       });
     } catch (error) {
-      const text = failureText(error);
+      const text = failureMessage(error);
       report({
         what: "update.install",
         result: "failed",
@@ -334,7 +334,7 @@ export function createUpdateController(
     try {
       await updater.relaunch();
     } catch (error) {
-      const text = failureText(error);
+      const text = failureMessage(error);
       report({ what: "update.relaunch", result: "failed", error: text });
       store.dispatch({ type: "failed", error: text });
     }

@@ -10,6 +10,7 @@ import { pageStorage } from "../../platform/facts";
 import { detachedIpc } from "../../platform/ipc";
 import { createApp } from "../../state/app";
 import { windowCache } from "../../state/loader";
+import { createUpdateController } from "../../state/update";
 import { agent, account, overview as makeOverview } from "../../state/testing";
 import { MainApp } from "../MainApp";
 import { PageRoot } from "../PageRoot";
@@ -122,7 +123,11 @@ export function mount(query: URLSearchParams): void {
   const element = document.getElementById("root");
   if (element === null) return;
   createRoot(element).render(
-    <PageRoot page={{ bridge, language }} app={app} openLink={() => undefined}>
+    <PageRoot
+      page={{ bridge, language, updates: createUpdateController(bridge.updater) }}
+      app={app}
+      openLink={() => undefined}
+    >
       <MainApp />
     </PageRoot>,
   );
