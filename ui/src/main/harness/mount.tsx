@@ -1,7 +1,7 @@
 import { createRoot } from "react-dom/client";
 import type { CliApi } from "../../client/api";
 import { ShellError } from "../../client/errors";
-import type { Agent, Overview } from "../../client/records";
+import type { Agent, Overview, Route } from "../../client/records";
 import "../../styles/index.css";
 import { pageLanguage } from "../../messages/language";
 import { setPageLocale } from "../../messages/lookup";
@@ -9,6 +9,7 @@ import { createBridge } from "../../platform/bridge";
 import { pageStorage } from "../../platform/facts";
 import { detachedIpc } from "../../platform/ipc";
 import { createApp } from "../../state/app";
+import type { SettingsSection } from "../../state/appState";
 import { windowCache } from "../../state/loader";
 import { createUpdateController } from "../../state/update";
 import { agent, account, overview as makeOverview } from "../../state/testing";
@@ -61,6 +62,23 @@ function banner(kind: string | null): Partial<Overview> {
   }
 }
 
+const routes: Route[] = [
+  {
+    id: "yut",
+    name: "YutAI",
+    source: "builtin",
+    protocols: ["anthropic", "responses", "chat"],
+    baseUrl: "https://gw.example",
+  },
+  {
+    id: "r-relay",
+    name: "Relay with a rather long name for the row",
+    source: "manual",
+    protocols: ["anthropic", "responses", "chat"],
+    baseUrl: "https://relay.example.com/some/longer/path/v1",
+  },
+];
+
 export function mount(query: URLSearchParams): void {
   const root = document.documentElement;
   root.setAttribute("data-platform", query.get("platform") ?? "windows");
@@ -79,6 +97,7 @@ export function mount(query: URLSearchParams): void {
   const shown = makeOverview({ agents, ...banner(query.get("banner")) });
   const api = new Proxy({} as CliApi, {
     get: (_target, method) => () => {
+      if (method === "routes") return Promise.resolve(routes);
       if (method !== "overview") return Promise.reject(new Error("not in the harness"));
       if (screen === "loading") return new Promise(() => undefined);
       if (screen === "failed") {
@@ -109,6 +128,8 @@ export function mount(query: URLSearchParams): void {
   }
   const app = createApp(api);
   void app.actions.refresh();
+  const section = query.get("settings");
+  if (section !== null) app.actions.openSettings(section as SettingsSection);
   const selected = query.get("agent");
   if (selected !== null) app.actions.select(selected);
   if (query.get("toast") !== null) {
