@@ -210,6 +210,7 @@ describe("the settings pages", () => {
     }
     await press(main, "Close", { inDialog: true });
     await waitText(main, "Not signed in");
+    await press(main, "Back");
   });
 
   test("the About row's check ends in its failed state", async () => {
