@@ -6,6 +6,7 @@ import { Spinner } from "../kit/Spinner";
 import { Titlebar } from "../kit/Titlebar";
 import { lookupMessage } from "../messages/lookup";
 import { failureText } from "../presentation/errors";
+import type { ThemeSetting } from "../settings/index";
 import { accountBanner, pageAgent, type AppState } from "../state/appState";
 import { useActions, useAppSelector } from "../state/bindings";
 import { useBridge, useUpdates } from "../state/page";
@@ -22,10 +23,7 @@ import { useShortcuts } from "./useShortcuts";
 const settingsModule = () => import("../settings/index");
 const SettingsPage = lazy(() => settingsModule().then((m) => ({ default: m.SettingsPage })));
 const SettingsRail = lazy(() => settingsModule().then((m) => ({ default: m.SettingsRail })));
-const theme = {
-  preference: themePreference,
-  set: (choice: "system" | "light" | "dark") => setTheme(choice),
-};
+const theme: ThemeSetting = { preference: themePreference, set: (choice) => setTheme(choice) };
 
 const overviewOf = (state: AppState) => state.overview;
 const viewOf = (state: AppState) => state.view;

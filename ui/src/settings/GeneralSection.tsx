@@ -1,56 +1,67 @@
 import { useState } from "react";
 import { ListBox, ListRow, Section, Select } from "../kit/index";
-import type { LanguagePreference } from "../messages/language";
 import { lookupMessage } from "../messages/lookup";
-import { choiceText, LANGUAGE_CHOICES, THEME_CHOICES } from "./sections";
+import type { MessageKey } from "../messages/tables";
 import { usePageLanguage } from "../state/page";
-import type { ThemeChoice, ThemeSetting } from "./sections";
+import {
+  choiceText,
+  LANGUAGE_CHOICES,
+  THEME_CHOICES,
+  type Choice,
+  type ThemeSetting,
+} from "./sections";
 
-const languageOptions = LANGUAGE_CHOICES.map((choice) => ({
-  value: choice.value,
-  label: choiceText(choice),
-}));
-const themeOptions = THEME_CHOICES.map((choice) => ({
-  value: choice.value,
-  label: choiceText(choice),
-}));
+/** A row with a choice among a few values; the choice takes effect at once. */
+function ChoiceRow<T extends string>({
+  label,
+  choices,
+  initial,
+  onChoose,
+}: {
+  label: MessageKey;
+  choices: readonly Choice<T>[];
+  initial: T;
+  onChoose: (choice: T) => void;
+}) {
+  const [value, setValue] = useState(initial);
+  return (
+    <ListRow
+      title={lookupMessage(label)}
+      actions={
+        <Select
+          aria-label={lookupMessage(label)}
+          options={choices.map((choice) => ({ value: choice.value, label: choiceText(choice) }))}
+          value={value}
+          onChange={(event) => {
+            const choice = choices.find((each) => each.value === event.target.value);
+            if (choice === undefined) return;
+            setValue(choice.value);
+            onChoose(choice.value);
+          }}
+        />
+      }
+    />
+  );
+}
 
-export function GeneralSection({ theme: themeSetting }: { theme: ThemeSetting }) {
-  const pageLanguage = usePageLanguage();
-  // The language shows the choice stored when the page opened: a new one reloads the page.
-  const [language] = useState(pageLanguage.storedPreference);
-  const [theme, setTheme] = useState(themeSetting.preference);
+export function GeneralSection({ theme }: { theme: ThemeSetting }) {
+  const language = usePageLanguage();
   return (
     <>
       <Section title={lookupMessage("settings.group.appearance")} className="settings__section">
         <ListBox>
-          <ListRow
-            title={lookupMessage("settings.language")}
-            actions={
-              <Select
-                aria-label={lookupMessage("settings.language")}
-                options={languageOptions}
-                value={language}
-                onChange={(event) =>
-                  pageLanguage.setPreference(event.target.value as LanguagePreference)
-                }
-              />
-            }
+          {/* Shows the choice stored when the page opened: a new one reloads the page. */}
+          <ChoiceRow
+            label="settings.language"
+            choices={LANGUAGE_CHOICES}
+            initial={language.storedPreference()}
+            onChoose={(choice) => language.setPreference(choice)}
           />
-          <ListRow
-            title={lookupMessage("settings.theme")}
-            actions={
-              <Select
-                aria-label={lookupMessage("settings.theme")}
-                options={themeOptions}
-                value={theme}
-                onChange={(event) => {
-                  const choice = event.target.value as ThemeChoice;
-                  setTheme(choice);
-                  themeSetting.set(choice);
-                }}
-              />
-            }
+          <ChoiceRow
+            label="settings.theme"
+            choices={THEME_CHOICES}
+            initial={theme.preference()}
+            onChoose={theme.set}
           />
         </ListBox>
       </Section>
