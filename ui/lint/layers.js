@@ -24,7 +24,8 @@ export function layerOf(srcDir, file) {
   const relative = path.relative(srcDir, file);
   if (relative.startsWith("..") || path.isAbsolute(relative)) return null;
   const parts = relative.split(path.sep);
-  return parts.length === 1 ? "main" : parts[0];
+  // One part is an entry file at src/ itself ("main"), or a folder imported by its index ("../kit").
+  return parts.length === 1 && path.extname(parts[0]) !== "" ? "main" : parts[0];
 }
 
 const isView = (layer) => !(layer in LAYERS) && layer !== "main" && !OUTSIDE.has(layer);

@@ -36,11 +36,13 @@ describe("the layers rule", () => {
     valid: [
       { filename: at("agent/Page.tsx"), code: 'import { Button } from "../kit/Button";' },
       { filename: at("agent/Page.tsx"), code: 'import { rows } from "./rows";' },
+      { filename: at("agent/Page.tsx"), code: 'import { Button } from "../kit";' },
       { filename: at("main.tsx"), code: 'import "./styles/index.css";' },
       { filename: at("client/names.ts"), code: 'import table from "../../../names.json";' },
       { filename: at("kit/Menu.tsx"), code: 'import { useState } from "react";' },
     ],
     invalid: [
+      { filename: at("kit/Banner.tsx"), code: 'import { thing } from "../state";', errors: 1 },
       {
         filename: at("kit/Banner.tsx"),
         code: 'import { failureText } from "../presentation/errors";',
