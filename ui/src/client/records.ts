@@ -339,9 +339,10 @@ export interface SpeedResult {
   model: string;
   ok: boolean;
   error?: SpeedError;
-  ttftMs: number;
-  totalMs: number;
-  tokensPerSecond: number;
+  /** The times and the rate are null when the model gave none. */
+  ttftMs: number | null;
+  totalMs: number | null;
+  tokensPerSecond: number | null;
 }
 
 /** Reply of `desktop speedtest`. */

@@ -40,6 +40,7 @@ import {
 } from "./appState";
 import { dropCached, windowCache, type LoaderCache } from "./loader";
 import { allows, type StartEvent } from "./operation";
+import { createSpeedStore, type SpeedStore } from "./speed";
 import { createStore, IllegalMachineTransition, type Store } from "./store";
 
 export type AppStore = Store<AppState, AppEvent>;
@@ -131,12 +132,14 @@ export interface Actions {
 }
 
 /** The program's reads that change nothing and so go around the actions and their refresh. */
-export type UntrackedReads = Pick<CliApi, "models" | "speedtest">;
+export type UntrackedReads = Pick<CliApi, "models">;
 
 export interface App {
   store: AppStore;
   actions: Actions;
   reads: UntrackedReads;
+  /** The window's speed tests, kept for the window's life. */
+  speed: SpeedStore;
 }
 
 export interface AppOptions {
@@ -411,9 +414,7 @@ export function createApp(api: CliApi, options: AppOptions = {}): App {
       );
   }
 
-  const reads: UntrackedReads = {
-    models: () => api.models(),
-    speedtest: (models, limitMs) => api.speedtest(models, limitMs),
-  };
-  return { store, actions, reads };
+  const reads: UntrackedReads = { models: () => api.models() };
+  const speed = createSpeedStore((models, limitMs) => api.speedtest(models, limitMs), now);
+  return { store, actions, reads, speed };
 }

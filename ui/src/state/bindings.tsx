@@ -12,6 +12,7 @@ import {
   type ReactNode,
 } from "react";
 import type { Actions, App, AppStore, UntrackedReads } from "./app";
+import type { SpeedStore } from "./speed";
 import type { AppState } from "./appState";
 import { createLoader, type LoadState, type LoaderOptions } from "./loader";
 import { createStore, type Reducer, type Store } from "./store";
@@ -85,6 +86,10 @@ export function useActions(): Actions {
 
 export function useReads(): UntrackedReads {
   return useApp().reads;
+}
+
+export function useSpeedStore(): SpeedStore {
+  return useApp().speed;
 }
 
 /**

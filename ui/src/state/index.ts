@@ -10,3 +10,4 @@ export * from "./bindings";
 export * from "./dataHooks";
 export * from "./page";
 export * from "./modelList";
+export * from "./speed";
