@@ -139,7 +139,7 @@ const KEY_GROUPS: readonly [string, string][] = [
   ],
   ["models", "title, search, more, loading, matches, count, footnote"],
   ["models.empty", "title, body"],
-  ["models.family", "other"],
+  ["models.family", "claude, gpt, gemini, deepseek, other"],
   ["models.noMatch", "title, body"],
   ["models.signedOut", "title, body"],
   [
