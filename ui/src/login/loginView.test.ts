@@ -26,7 +26,7 @@ describe("sign-in page", () => {
       "Current API key: Laptop. Signing in again replaces the API key saved on this computer.",
     ],
     [
-      account(),
+      signedIn({ keyPreview: "yt-ab…yz" }),
       "Current API key: yt-ab…yz. Signing in again replaces the API key saved on this computer.",
     ],
   ])("lead for %j", (who, lead) => {
