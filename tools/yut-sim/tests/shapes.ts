@@ -225,9 +225,9 @@ export const speedReport = record({
       model: text,
       ok: flag,
       "error?": record({ code: text, message: text, "status?": num }),
-      ttftMs: num,
-      totalMs: num,
-      tokensPerSecond: num,
+      ttftMs: orNull(num),
+      totalMs: orNull(num),
+      tokensPerSecond: orNull(num),
     }),
   ),
 });

@@ -1,6 +1,6 @@
 // Consecutive runs see each other's effects, and the files the application watches change.
-import { existsSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
-import { describe, expect, it } from "vitest";
+import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { describe, expect, it, vi } from "vitest";
 import { YutError } from "../../../ui/src/client/errors";
 import type { Agent } from "../../../ui/src/client/records";
 import { useSandbox } from "./harness";
@@ -396,5 +396,72 @@ describe("installs", () => {
     expect((await agent("codex")).versions.some((version) => !version.fresh)).toBe(true);
     await use.api.versions("codex");
     expect((await agent("codex")).versions.every((version) => version.fresh)).toBe(true);
+  });
+});
+
+describe("sign-in, diagnostics and speed cases for the desktop pages", () => {
+  function settings(value: Record<string, unknown>): void {
+    mkdirSync(use.sandbox.path("sim"), { recursive: true });
+    writeFileSync(use.sandbox.path("sim", "settings.json"), JSON.stringify(value));
+  }
+
+  it("a browser sign-in set to wait for approval ends only once its own attempt is approved", async () => {
+    settings({ loginApproval: true, loginAddress: "http://console.test" });
+    await use.api.logout();
+    const urls: string[] = [];
+    let finished = false;
+    const run = use.api
+      .loginWithBrowser((event) => urls.push(event.url))
+      .then((result) => ((finished = true), result));
+    await vi.waitFor(() => expect(urls).toHaveLength(1));
+    const url = new URL(urls[0] ?? "");
+    expect(url.origin).toBe("http://console.test");
+    mkdirSync(use.sandbox.path("sim", "approvals"), { recursive: true });
+    writeFileSync(use.sandbox.path("sim", "approvals", "another-attempt"), "");
+    await new Promise((done) => setTimeout(done, 300));
+    expect(finished).toBe(false);
+
+    writeFileSync(use.sandbox.path("sim", "approvals", url.searchParams.get("state") ?? ""), "");
+    expect(await run).toEqual({ envOverride: false });
+    expect((await use.api.overview()).account).not.toBeNull();
+    expect(readdirSync(use.sandbox.path("sim", "approvals"))).toEqual(["another-attempt"]);
+  });
+
+  it("diagnostics name a key from the environment in full", async () => {
+    const key = "yt-FromTheEnvironment12345";
+    const report = await use.sandbox.api({ env: { YUT_API_KEY: key } }).doctor();
+    expect(report.checks.find((check) => check.id === "account.env")).toMatchObject({
+      status: "warn",
+      message: expect.stringContaining(key),
+    });
+    expect((await use.api.doctor()).checks.map((check) => check.id)).not.toContain("account.env");
+  });
+
+  it("the speed test fails models in every way the page labels", async () => {
+    const report = await use.api.speedtest(
+      ["gpt-5", "glm-4.6", "qwen3-coder-plus", "kimi-k2-0905", "gpt-4o-mini", "no-such-model"],
+      85_000,
+    );
+    expect(
+      report.results.map((result) => [
+        result.model,
+        result.ok,
+        result.error?.code,
+        result.error?.status,
+      ]),
+    ).toEqual([
+      ["gpt-5", true, undefined, undefined],
+      ["glm-4.6", false, "YUT_RATE_LIMITED", 429],
+      ["qwen3-coder-plus", false, "YUT_UPSTREAM_ERROR", 429],
+      ["kimi-k2-0905", false, "YUT_SPEEDTEST_TIMEOUT", undefined],
+      ["gpt-4o-mini", false, "YUT_UPSTREAM_ERROR", 502],
+      ["no-such-model", false, "YUT_SPEEDTEST_UNSUPPORTED", undefined],
+    ]);
+    expect(report.results[1]).toMatchObject({ ttftMs: null, totalMs: null, tokensPerSecond: null });
+  });
+
+  it("offers more models of one family than the models page shows at first", async () => {
+    const models = await use.api.models();
+    expect(models.filter((id) => id.startsWith("gpt-")).length).toBeGreaterThan(6);
   });
 });

@@ -1,5 +1,5 @@
 // The health check, the gateway's model list and the speed test.
-import { accountRecord, requireSignIn } from "../account";
+import { accountRecord, envKey, requireSignIn } from "../account";
 import { parseArgs } from "../args";
 import { findAgent, isInstalled } from "../agents";
 import { AGENTS, DEFAULT_SPEED_MODELS, GATEWAY_HOST, MODELS, VERSION } from "../catalog";
@@ -36,6 +36,16 @@ export async function doctor(ctx: Context, args: string[]) {
       group: "account",
       status: "ok",
       message: ctx.t("doctor.keyOk", { key: account.keyPreview }),
+    });
+  }
+  const fromEnv = envKey(ctx);
+  if (fromEnv !== undefined) {
+    // The whole key, as a program that echoes its environment would: the copied report masks it.
+    checks.push({
+      id: "account.env",
+      group: "account",
+      status: "warn",
+      message: ctx.t("doctor.envKey", { key: fromEnv }),
     });
   }
   checks.push({
@@ -97,7 +107,9 @@ function spread(text: string, low: number, high: number): number {
 
 const PER_MODEL_MS = 1_200;
 
-// Two of the gateway's models are busy, so every kind of failed measurement can be seen.
+// A few of the gateway's models are busy, so every kind of failed measurement can be seen: rate
+// limited by its code or only by its HTTP status, timed out, failed upstream; an unknown model
+// is unsupported.
 function speedError(ctx: Context, model: string) {
   if (!(MODELS as readonly string[]).includes(model)) {
     return { code: "YUT_SPEEDTEST_UNSUPPORTED", message: ctx.t("speed.unsupported", { model }) };
@@ -105,8 +117,14 @@ function speedError(ctx: Context, model: string) {
   if (model === "glm-4.6") {
     return { code: "YUT_RATE_LIMITED", message: ctx.t("error.rateLimited"), status: 429 };
   }
+  if (model === "qwen3-coder-plus") {
+    return { code: "YUT_UPSTREAM_ERROR", message: ctx.t("error.rateLimited"), status: 429 };
+  }
   if (model === "kimi-k2-0905") {
     return { code: "YUT_SPEEDTEST_TIMEOUT", message: ctx.t("error.speedTimeout") };
+  }
+  if (model === "gpt-4o-mini") {
+    return { code: "YUT_UPSTREAM_ERROR", message: ctx.t("error.upstream"), status: 502 };
   }
   return null;
 }
@@ -122,7 +140,7 @@ export async function speedtest(ctx: Context, args: string[]) {
     await ctx.pause(PER_MODEL_MS);
     const error = speedError(ctx, model);
     if (error !== null) {
-      results.push({ model, ok: false, error, ttftMs: 0, totalMs: 0, tokensPerSecond: 0 });
+      results.push({ model, ok: false, error, ttftMs: null, totalMs: null, tokensPerSecond: null });
       continue;
     }
     const ttftMs = Math.round(spread(model, 380, 1400));
