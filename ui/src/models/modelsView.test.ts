@@ -3,6 +3,7 @@ import type { LoadState } from "../state/loader";
 import { initialSpeed, speedReducer, type SpeedState } from "../state/speed";
 import {
   modelsView,
+  signedOutView,
   speedCell,
   speedFailureKey,
   summaryView,
@@ -29,7 +30,6 @@ const ready = (value: string[]): LoadState<string[]> => ({ status: "ready", valu
 
 function input(fields: Partial<ModelsInput> = {}): ModelsInput {
   return {
-    signedIn: true,
     list: ready(["claude-opus-4", "gpt-5", "kimi-k2"]),
     query: "",
     expanded: new Set(),
@@ -41,8 +41,7 @@ function input(fields: Partial<ModelsInput> = {}): ModelsInput {
 }
 
 function listBody(view: ReturnType<typeof modelsView>) {
-  if (view.kind !== "signed-in" || view.body.kind !== "list")
-    throw new Error(`no list: ${view.kind}`);
+  if (view.body.kind !== "list") throw new Error(`no list: ${view.body.kind}`);
   return view.body;
 }
 
@@ -155,11 +154,6 @@ describe("summary line", () => {
 describe("models page", () => {
   it.each<[string, Partial<ModelsInput>, unknown]>([
     [
-      "signed out",
-      { signedIn: false },
-      { kind: "signed-out", title: "Sign in to view YutAI models" },
-    ],
-    [
       "first load",
       { list: { status: "loading" } },
       {
@@ -187,6 +181,13 @@ describe("models page", () => {
     ],
   ])("%s", (_name, fields, expected) => {
     expect(modelsView(input(fields))).toMatchObject(expected as object);
+  });
+
+  it("asks to sign in without an account", () => {
+    expect(signedOutView()).toMatchObject({
+      title: "Sign in to view YutAI models",
+      action: "Sign in to YutAI",
+    });
   });
 
   it("marks the header's test busy and every row's test blocked while a run is in progress", () => {

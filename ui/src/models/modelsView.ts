@@ -149,8 +149,6 @@ export function summaryView(speed: SpeedState, explained: boolean, now: number):
 }
 
 export interface ModelsInput {
-  /** An account in a ready overview. */
-  signedIn: boolean;
   list: LoadState<readonly string[]>;
   query: string;
   expanded: ReadonlySet<ModelFamily>;
@@ -183,9 +181,25 @@ export type ModelsBody =
       footnote: string;
     };
 
-export type ModelsView =
-  | { kind: "signed-out"; title: string; body: string; action: string }
-  | { kind: "signed-in"; header: ModelsHeader; body: ModelsBody };
+export interface ModelsView {
+  header: ModelsHeader;
+  body: ModelsBody;
+}
+
+export interface SignedOutView {
+  title: string;
+  body: string;
+  action: string;
+}
+
+/** Without an account the page only asks to sign in. */
+export function signedOutView(): SignedOutView {
+  return {
+    title: lookupMessage("models.signedOut.title"),
+    body: lookupMessage("models.signedOut.body"),
+    action: lookupMessage("action.signInToYutAI"),
+  };
+}
 
 function sectionView(
   family: ModelFamily,
@@ -216,14 +230,6 @@ function sectionView(
 }
 
 export function modelsView(input: ModelsInput): ModelsView {
-  if (!input.signedIn) {
-    return {
-      kind: "signed-out",
-      title: lookupMessage("models.signedOut.title"),
-      body: lookupMessage("models.signedOut.body"),
-      action: lookupMessage("action.signInToYutAI"),
-    };
-  }
   const running = input.speed.run.status === "running";
   const list =
     input.list.status === "ready" || input.list.status === "reloading" ? input.list.value : null;
@@ -239,18 +245,13 @@ export function modelsView(input: ModelsInput): ModelsView {
     },
   };
   if (input.list.status === "loading") {
-    return {
-      kind: "signed-in",
-      header,
-      body: { kind: "loading", status: lookupMessage("models.loading") },
-    };
+    return { header, body: { kind: "loading", status: lookupMessage("models.loading") } };
   }
   if (input.list.status === "failed") {
-    return { kind: "signed-in", header, body: { kind: "failed", error: input.list.error } };
+    return { header, body: { kind: "failed", error: input.list.error } };
   }
   if (list === null || list.length === 0) {
     return {
-      kind: "signed-in",
       header,
       body: {
         kind: "empty",
@@ -264,7 +265,6 @@ export function modelsView(input: ModelsInput): ModelsView {
   const searching = normalQuery(input.query) !== "";
   const found = groups.reduce((sum, group) => sum + group.models.length, 0);
   return {
-    kind: "signed-in",
     header,
     body: {
       kind: "list",

@@ -12,7 +12,7 @@ import {
   type ReactNode,
 } from "react";
 import type { Actions, App, AppStore, UntrackedReads } from "./app";
-import type { SpeedStore } from "./speed";
+import type { SpeedState, SpeedStore } from "./speed";
 import type { AppState } from "./appState";
 import { createLoader, type LoadState, type LoaderOptions } from "./loader";
 import { createStore, type Reducer, type Store } from "./store";
@@ -88,8 +88,11 @@ export function useReads(): UntrackedReads {
   return useApp().reads;
 }
 
-export function useSpeedStore(): SpeedStore {
-  return useApp().speed;
+/** The window's speed store and its current state. */
+export function useSpeed(): { store: SpeedStore; state: SpeedState } {
+  const store = useApp().speed;
+  const state = useSyncExternalStore(store.subscribe, store.getSnapshot, store.getSnapshot);
+  return { store, state };
 }
 
 /**
