@@ -4,6 +4,7 @@ import {
   useRef,
   type KeyboardEvent,
   type MouseEvent,
+  type ReactElement,
   type ReactNode,
 } from "react";
 import { createPortal } from "react-dom";
@@ -14,10 +15,13 @@ import { Explained } from "./Explained";
 import { focusablesIn, nextFocus } from "./focusables";
 import { Icon, type IconName } from "./icons";
 
+/** An icon of the set, or a drawing of its own (an agent's icon). */
+export type DialogIcon = IconName | ReactElement;
+
 export interface DialogProps {
   title: ReactNode;
   description?: ReactNode;
-  icon?: IconName;
+  icon?: DialogIcon;
   children?: ReactNode;
   confirm?: ReactNode;
   cancelLabel?: string;
@@ -89,7 +93,11 @@ export function Dialog({
         onKeyDown={onKeyDown}
       >
         <div className="dialog__header">
-          {icon ? <Icon name={icon} size={20} className="dialog__icon" /> : null}
+          {icon === undefined ? null : typeof icon === "string" ? (
+            <Icon name={icon} size={20} className="dialog__icon" />
+          ) : (
+            <span className="dialog__icon">{icon}</span>
+          )}
           <div className="dialog__heading">
             <h2 className="dialog__title" id={titleId}>
               {title}
@@ -126,7 +134,7 @@ export interface ConfirmPoint {
 export interface ConfirmDialogProps {
   title: ReactNode;
   description?: ReactNode;
-  icon?: IconName;
+  icon?: DialogIcon;
   body?: ReactNode;
   points?: readonly ConfirmPoint[];
   children?: ReactNode;

@@ -18,7 +18,14 @@ export { Titlebar } from "./Titlebar";
 export { IconButton, IconLink, QuietFailure, type IconButtonProps } from "./IconButton";
 export { Tooltip, type TooltipProps } from "./Tooltip";
 export { Banner, ErrorBanner, type BannerProps, type BannerTone } from "./Banner";
-export { ConfirmDialog, Dialog, type ConfirmPoint, type DialogProps } from "./Dialog";
+export {
+  ConfirmDialog,
+  Dialog,
+  type ConfirmPoint,
+  type DialogIcon,
+  type DialogProps,
+} from "./Dialog";
+export { SignInDialog } from "./SignInDialog";
 export { NavRow, type NavRowProps, type NavTone } from "./NavRow";
 export { Menu, type MenuItem, type MenuProps, type MenuTriggerProps } from "./Menu";
 export { Toasts, toastDuration, TOAST_MS, TOAST_WITH_ACTION_MS } from "./Toasts";
