@@ -2,11 +2,10 @@ import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { DoctorReport, Overview } from "../client/records";
 import { YutError } from "../client/errors";
-import { setLogSink } from "../messages/logger";
 import { createApp } from "../state/app";
 import { AppProvider } from "../state/bindings";
 import { windowCache } from "../state/loader";
-import { agent, fakeApi, overview, settle } from "../state/testing";
+import { agent, fakeApi, overview, settle, captureLogs } from "../state/testing";
 import { DoctorPage } from "./DoctorPage";
 
 const KEY = "yt-Secret0123456789abc";
@@ -63,17 +62,10 @@ async function mount(shown: Overview = overview({ agents: [kilo, claude] })) {
   return { fake, app, view, answer, refreshWith };
 }
 
-let logged: string[];
+const logs = captureLogs();
 beforeEach(() => {
   windowCache.entries.clear();
   windowCache.pending.clear();
-  logged = [];
-  setLogSink((what) => logged.push(what));
-  vi.spyOn(console, "error").mockImplementation(() => undefined);
-});
-afterEach(() => {
-  setLogSink(null);
-  vi.restoreAllMocks();
 });
 
 describe("diagnostics page", () => {
@@ -187,6 +179,6 @@ describe("diagnostics page", () => {
       tone: "warning",
       message: "Could not copy the report",
     });
-    expect(logged).toContain("doctor: could not copy the report");
+    expect(logs.logged).toContain("doctor: could not copy the report");
   });
 });

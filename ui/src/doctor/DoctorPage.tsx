@@ -10,10 +10,10 @@ import {
   PaneName,
   PaneVersions,
   Section,
-  Spinner,
 } from "../kit/controls";
 import type { DialogCopy } from "../presentation/copy";
 import { IconButton } from "../kit/IconButton";
+import { Waiting } from "../kit/Waiting";
 import { Icon } from "../kit/icons";
 import { SignInDialog } from "../kit/SignInDialog";
 import { logError } from "../messages/logger";
@@ -144,12 +144,7 @@ export function DoctorPage() {
   let body;
   switch (content.kind) {
     case "loading":
-      body = (
-        <div className="doctor__waiting">
-          <Spinner size="large" label={null} />
-          <p role="status">{content.status}</p>
-        </div>
-      );
+      body = <Waiting status={content.status} />;
       break;
     case "failed":
       body = <ErrorBanner error={content.error} onRetry={recheck} />;

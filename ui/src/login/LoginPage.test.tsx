@@ -2,10 +2,9 @@ import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { LoginEvent } from "../client/records";
 import { YutError } from "../client/errors";
-import { setLogSink } from "../messages/logger";
 import { createApp } from "../state/app";
 import { AppProvider } from "../state/bindings";
-import { account, fakeApi, overview, settle } from "../state/testing";
+import { account, fakeApi, overview, settle, captureLogs } from "../state/testing";
 import { LoginPage } from "./LoginPage";
 
 async function mount() {
@@ -41,16 +40,7 @@ async function mount() {
   return { fake, app, finish };
 }
 
-let logged: string[];
-beforeEach(() => {
-  logged = [];
-  setLogSink((what) => logged.push(what));
-  vi.spyOn(console, "error").mockImplementation(() => undefined);
-});
-afterEach(() => {
-  setLogSink(null);
-  vi.restoreAllMocks();
-});
+const logs = captureLogs();
 
 const keyField = () => screen.getByLabelText("API key");
 const submit = () => screen.getByRole("button", { name: "Sign in" });
@@ -84,7 +74,7 @@ describe("sign-in with a key", () => {
     expect(keyField()).toHaveAttribute("aria-invalid", "true");
     expect(keyField()).toHaveAttribute("aria-describedby", "login-key-error");
     expect(document.getElementById("login-key-error")).toHaveTextContent(/./);
-    expect(logged).toContain("login: key sign-in failed");
+    expect(logs.logged).toContain("login: key sign-in failed");
     expect(app.store.getSnapshot().view).toBe("login");
     await userEvent.type(keyField(), "yt-again");
     expect(submit()).toBeEnabled();
@@ -127,7 +117,7 @@ describe("sign-in in the browser", () => {
     await finish("loginWithBrowser", 0, { error: new Error("expired") });
     expect(screen.getByText("http://console.test/authorize?state=2")).toBeInTheDocument();
     expect(screen.queryByText("https://elsewhere.test/")).toBeNull();
-    expect(logged).toContain("login: browser sign-in failed");
+    expect(logs.logged).toContain("login: browser sign-in failed");
 
     await finish("loginWithBrowser", 1, { value: { envOverride: false } });
     expect(app.store.getSnapshot().toasts.map((toast) => toast.message)).toEqual(["Signed in."]);

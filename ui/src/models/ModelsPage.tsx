@@ -12,6 +12,7 @@ import {
 } from "../kit/controls";
 import { ErrorBanner } from "../kit/Banner";
 import { IconButton } from "../kit/IconButton";
+import { Waiting } from "../kit/Waiting";
 import { lookupMessage } from "../messages/lookup";
 import type { ModelFamily } from "../presentation/modelGroups";
 import { readyOverview, type AppState } from "../state/appState";
@@ -124,12 +125,7 @@ function ModelList() {
   let content;
   switch (body.kind) {
     case "loading":
-      content = (
-        <div className="models__waiting">
-          <Spinner size="large" label={null} />
-          <p role="status">{body.status}</p>
-        </div>
-      );
+      content = <Waiting status={body.status} />;
       break;
     case "failed":
       content = <ErrorBanner error={body.error} onRetry={() => void list.reload()} />;

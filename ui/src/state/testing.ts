@@ -7,6 +7,7 @@ import { createBridge } from "../platform/bridge";
 import { createFakeIpc } from "../platform/fakeIpc";
 import type { Page } from "./page";
 import { createUpdateController } from "./update";
+import { setLogSink } from "../messages/logger";
 
 export interface Deferred<T> {
   promise: Promise<T>;
@@ -120,4 +121,22 @@ export function testPage(): Page {
     language: pageLanguage(() => undefined, "en-US"),
     updates: createUpdateController(bridge.updater),
   };
+}
+
+/**
+ * For the calling test file: the messages logged by each test (in `logged`), with the console's
+ * error output silenced; call at the top level of the file.
+ */
+export function captureLogs(): { logged: string[] } {
+  const capture = { logged: [] as string[] };
+  beforeEach(() => {
+    capture.logged = [];
+    setLogSink((what) => capture.logged.push(what));
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+  });
+  afterEach(() => {
+    setLogSink(null);
+    vi.restoreAllMocks();
+  });
+  return capture;
 }
