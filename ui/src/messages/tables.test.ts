@@ -213,7 +213,7 @@ const FEATURE_SIZES = {
   doctor: 28,
   login: 19,
   agent: 226,
-  models: 32,
+  models: 36,
   popover: 24,
   sessions: 50,
   settings: 107,
@@ -227,11 +227,11 @@ const placeholders = (text: string) =>
   [...new Set([...text.matchAll(/\{([A-Za-z0-9_]+)\}/g)].map((match) => match[1]))].sort();
 
 describe("message tables", () => {
-  it("hold exactly the fixed 767 keys, the same in both languages, none defined twice", () => {
+  it("hold exactly the fixed 771 keys, the same in both languages, none defined twice", () => {
     const expected = KEY_GROUPS.flatMap(([group, rest]) =>
       rest.split(", ").map((part) => `${group}.${part}`),
     );
-    expect(expected).toHaveLength(767);
+    expect(expected).toHaveLength(771);
     expect([...enKeys].sort()).toEqual([...expected].sort());
     expect(Object.keys(messageTables.zh).sort()).toEqual([...expected].sort());
     expect(duplicateKeys).toEqual([]);
