@@ -7,6 +7,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <cstdint>
 #include <cstdlib>
@@ -92,9 +93,11 @@ ShellWindow::ShellWindow(App &app, const WindowConfig &config, QWebEngineProfile
 
   // A page's window.close() is a close request like the title bar's: the hook decides.
   connect(page_, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
-  // Only our own origin may call the shell.
+  // Only our own origin may call the shell, and write the clipboard (the diagnostics report).
   connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
-    bridge_->set_trusted(classify_navigation(url.toString().toStdString()) == Navigation::Allow);
+    const bool own = classify_navigation(url.toString().toStdString()) == Navigation::Allow;
+    bridge_->set_trusted(own);
+    page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, own);
   });
 
   view_ = new QWebEngineView(this);
