@@ -7,8 +7,7 @@ import { lookupMessage } from "../messages/lookup";
 import { railMark } from "../presentation/display";
 import { formatWholeMoney } from "../presentation/format";
 import { pageAgent, railGroups, type RailGroup } from "../state/appState";
-import { useActions, useAppSelector } from "../state/bindings";
-import { cachedEntry } from "../state/loader";
+import { useActions, useAppSelector, useCachedValue } from "../state/bindings";
 import { doctorProblems, railBalance } from "./rail";
 import { RailFrame } from "./RailFrame";
 
@@ -94,7 +93,7 @@ export function AgentRail({
   const view = useAppSelector(currentView);
   const pageId = useAppSelector(pageAgentId);
   const currentId = view === "agent" ? pageId : undefined;
-  const problems = doctorProblems(cachedEntry("doctor")?.value);
+  const problems = doctorProblems(useCachedValue("doctor"));
   const balance = railBalance(overview.account);
 
   const footer = (

@@ -66,6 +66,16 @@ function EmptyAgentScreen() {
   );
 }
 
+// Pages off the first screen load on demand.
+const DoctorPage = lazy(() =>
+  import("../doctor/DoctorPage").then((m) => ({ default: m.DoctorPage })),
+);
+const ModelsPage = lazy(() =>
+  import("../models/ModelsPage").then((m) => ({ default: m.ModelsPage })),
+);
+const UsagePage = lazy(() => import("../usage/UsagePage").then((m) => ({ default: m.UsagePage })));
+const LoginPage = lazy(() => import("../login/LoginPage").then((m) => ({ default: m.LoginPage })));
+
 /**
  * The main view by the state's view. The pages land one by one; a page not yet built leaves its
  * place empty.
@@ -75,7 +85,15 @@ function MainView() {
   const showsAgent = useAppSelector(hasPageAgent);
   let page: ReactNode = null;
   if (view === "agent" && !showsAgent) page = <EmptyAgentScreen />;
-  return <div className="main__view">{page}</div>;
+  if (view === "doctor") page = <DoctorPage />;
+  if (view === "models") page = <ModelsPage />;
+  if (view === "usage") page = <UsagePage />;
+  if (view === "login") page = <LoginPage />;
+  return (
+    <div className="main__view">
+      <Suspense fallback={null}>{page}</Suspense>
+    </div>
+  );
 }
 
 function ReadyLayout({

@@ -14,7 +14,14 @@ import {
 import type { Actions, App, AppStore, UntrackedReads } from "./app";
 import type { SpeedState, SpeedStore } from "./speed";
 import type { AppState } from "./appState";
-import { createLoader, type LoadState, type LoaderOptions } from "./loader";
+import {
+  cachedEntry,
+  createLoader,
+  subscribeCache,
+  windowCache,
+  type LoadState,
+  type LoaderOptions,
+} from "./loader";
 import { createStore, type Reducer, type Store } from "./store";
 
 /** The store's current state; the component re-renders whenever the store notifies. */
@@ -62,6 +69,12 @@ export function useLoader<T>(
   const state = useSyncExternalStore(loader.subscribe, loader.getSnapshot, loader.getSnapshot);
   const reload = useCallback(() => loader.reload(), [loader]);
   return { state, reload };
+}
+
+/** The value the window's loader cache holds under the key, kept current as loads finish. */
+export function useCachedValue(key: string): unknown {
+  const read = () => cachedEntry(key, windowCache)?.value;
+  return useSyncExternalStore(subscribeCache, read, read);
 }
 
 const AppContext = createContext<App | null>(null);

@@ -4,6 +4,7 @@ import {
   createLoaderCache,
   dropCached,
   loadStateReducer,
+  subscribeCache,
   type LoadState,
   type LoaderCache,
 } from "./loader";
@@ -151,6 +152,27 @@ describe("Loader", () => {
     await started;
     expect(loader.getSnapshot()).toEqual({ status: "loading" });
     expect(cache.entries.get("k")?.value).toBe("late");
+  });
+
+  it("tells the cache's listeners when a load stores or drops an entry, not before", async () => {
+    const told = vi.fn();
+    const remove = subscribeCache(told, cache);
+    const { load, runs } = scripted<string>();
+    const loader = createLoader(load, { cacheKey: "k", now, cache });
+    const started = loader.start();
+    expect(told).not.toHaveBeenCalled();
+    runs[0]!.resolve("v");
+    await started;
+    expect(told).toHaveBeenCalledTimes(1);
+    const reloaded = loader.reload();
+    runs[1]!.reject(new Error("down"));
+    await reloaded;
+    expect(told).toHaveBeenCalledTimes(2);
+    remove();
+    const again = loader.reload();
+    runs[2]!.resolve("w");
+    await again;
+    expect(told).toHaveBeenCalledTimes(2);
   });
 
   it("goes from failed to loading, not reloading, and logs a keyless failure", async () => {

@@ -46,10 +46,24 @@ export interface LoaderCache {
   readonly entries: Map<string, CacheEntry>;
   /** The load in progress for each key. */
   readonly pending: Map<string, Promise<unknown>>;
+  /** Told when a load changed an entry, for views that show a cached value (the rail). */
+  readonly listeners: Set<() => void>;
 }
 
 export function createLoaderCache(): LoaderCache {
-  return { entries: new Map(), pending: new Map() };
+  return { entries: new Map(), pending: new Map(), listeners: new Set() };
+}
+
+function entriesChanged(cache: LoaderCache): void {
+  for (const listener of [...cache.listeners]) listener();
+}
+
+/** Adds a listener told after a load changed an entry; gives its remover. */
+export function subscribeCache(listener: () => void, cache: LoaderCache = windowCache): () => void {
+  cache.listeners.add(listener);
+  return () => {
+    cache.listeners.delete(listener);
+  };
 }
 
 /** The window's cache: lives as long as the page. */
@@ -118,11 +132,12 @@ export function createLoader<T>(load: () => Promise<T>, options: LoaderOptions =
         if (cache.pending.get(cacheKey) !== promise) return;
         cache.pending.delete(cacheKey);
         cache.entries.set(cacheKey, { value, at: now() });
+        entriesChanged(cache);
       },
       () => {
         if (cache.pending.get(cacheKey) !== promise) return;
         cache.pending.delete(cacheKey);
-        cache.entries.delete(cacheKey);
+        if (cache.entries.delete(cacheKey)) entriesChanged(cache);
       },
     );
     return promise;
