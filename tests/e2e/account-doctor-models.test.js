@@ -8,25 +8,44 @@ import { artifacts, invoke, launch, sleep, waitFor } from "./app.js";
 const KEY = "yt-E2eTyped7Key3For9Tests2Xy";
 const ENV_KEY = "yt-FromTheEnvironment0123456789";
 
-// Clicks the enabled button or link whose accessible name is `name` (in the open dialog when
-// `inDialog`), waiting until there is one.
-function press(page, name, { inDialog = false } = {}) {
+// Clicks the enabled button or link whose accessible name is `name` (or starts with it, for the
+// rail's rows that carry a status), inside `within` when given, waiting until there is one.
+function press(page, name, { within = "body", prefix = false } = {}) {
   return waitFor(`the button "${name}"`, () =>
     page.evaluate(
-      (name, inDialog) => {
-        const scope = inDialog ? document.querySelector('[role="dialog"]') : document;
-        const found = [...(scope?.querySelectorAll("button, a") ?? [])].find(
-          (element) =>
-            !element.disabled &&
-            (element.getAttribute("aria-label") ?? element.textContent).trim() === name,
-        );
+      (name, within, prefix) => {
+        const found = [
+          ...(document.querySelector(within)?.querySelectorAll("button, a") ?? []),
+        ].find((element) => {
+          const label = (element.getAttribute("aria-label") ?? element.textContent).trim();
+          return !element.disabled && (prefix ? label.startsWith(name) : label === name);
+        });
         found?.click();
         return found !== undefined;
       },
       name,
-      inDialog,
+      within,
+      prefix,
     ),
   );
+}
+
+// What the system clipboard holds, pasted into a field of the page as a person would.
+async function pasted(page) {
+  await page.evaluate(() => {
+    const probe = document.createElement("textarea");
+    probe.id = "paste-probe";
+    document.body.append(probe);
+    probe.focus();
+  });
+  await page.keyboard.down("Control");
+  await page.keyboard.press("KeyV", { commands: ["Paste"] });
+  await page.keyboard.up("Control");
+  return page.evaluate(() => {
+    const probe = document.getElementById("paste-probe");
+    probe.remove();
+    return probe.value;
+  });
 }
 
 const bodyText = (page) => page.evaluate(() => document.body.innerText);
@@ -77,7 +96,7 @@ describe("sign-in and usage", () => {
     await waitText(main, "Sign in to connect Claude Code");
     await main.type("#login-key", KEY);
     await main.screenshot({ path: join(artifacts, "login-key.png") });
-    await press(main, "Sign in");
+    await press(main, "Sign in", { within: ".login__form" });
     await waitText(main, "Signed in.");
     assert.equal(await main.$("#login-key"), null);
 
@@ -132,9 +151,11 @@ describe("sign-in and usage", () => {
   });
 
   test("the usage page shows the balance and the key's spend", async () => {
-    await press(main, "Usage");
-    await waitText(main, "Balance");
-    assert.match(await bodyText(main), /\$[\d,]+\.\d\d/);
+    await press(main, "Usage", { within: "nav", prefix: true });
+    const balance = await waitFor("the balance tile", () =>
+      main.evaluate(() => document.querySelector(".usage__value")?.textContent),
+    );
+    assert.match(balance, /^\$[\d,]+\.\d\d$/);
     await main.screenshot({ path: join(artifacts, "usage.png") });
   });
 });
@@ -158,7 +179,7 @@ describe("diagnostics and models", () => {
     const envelope = JSON.parse(overview.value.stdout.trim().split("\n").pop());
     const file = envelope.data.agents.find((agent) => agent.id === "claude-code").configFile;
     rmSync(file);
-    await press(main, "Diagnostics");
+    await press(main, "Diagnostics", { within: "nav", prefix: true });
     await waitText(main, "Claude Code is not working.");
     const before = await waitFor(
       "the rail's count",
@@ -186,16 +207,18 @@ describe("diagnostics and models", () => {
 
   test("the copied report masks the key", async () => {
     await waitText(main, "is set and takes precedence");
+    // The web view lets only a focused page write the clipboard; no window manager focuses it here.
+    await main.emulateFocusedPage(true);
     await press(main, "Copy report");
     await waitText(main, "Report copied");
-    const copied = await main.evaluate(() => navigator.clipboard.readText());
+    const copied = await pasted(main);
     assert.match(copied, /^YUT diagnostics report\nyut version: /);
     assert.ok(copied.includes("YUT_API_KEY=yt-[redacted]"), copied);
     assert.ok(!copied.includes(ENV_KEY));
   });
 
   test("models: search, a test of one model rate limited, then the default models", async () => {
-    await press(main, "Models");
+    await press(main, "Models", { within: "nav", prefix: true });
     await waitText(main, "models available");
     await main.type("#models-search", "glm");
     await waitText(main, "1 found");
