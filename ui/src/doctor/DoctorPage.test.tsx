@@ -3,9 +3,9 @@ import userEvent from "@testing-library/user-event";
 import type { DoctorReport, Overview } from "../client/records";
 import { YutError } from "../client/errors";
 import { createApp } from "../state/app";
-import { AppProvider } from "../state/bindings";
+import { PageRoot } from "../main/PageRoot";
 import { windowCache } from "../state/loader";
-import { agent, fakeApi, overview, settle, captureLogs } from "../state/testing";
+import { agent, fakeApi, overview, settle, captureLogs, testPage } from "../state/testing";
 import { DoctorPage } from "./DoctorPage";
 
 const KEY = "yt-Secret0123456789abc";
@@ -42,9 +42,9 @@ async function mount(shown: Overview = overview({ agents: [kilo, claude] })) {
   fake.of("overview")[0]?.reply.resolve(shown);
   await refreshed;
   const view = render(
-    <AppProvider app={app}>
+    <PageRoot page={testPage({ storage: () => localStorage })} app={app} openLink={vi.fn()}>
       <DoctorPage />
-    </AppProvider>,
+    </PageRoot>,
   );
   const answer = async (method: "doctor" | "connect" | "preview", value: unknown, index = -1) => {
     await act(async () => {

@@ -1,21 +1,21 @@
-import { useState } from "react";
-import type { Agent, DoctorReport } from "../client/records";
-import { ErrorBanner } from "../kit/Banner";
-import { cx } from "../kit/classes";
 import {
   Button,
+  cx,
   EmptyState,
+  ErrorBanner,
+  Icon,
+  IconButton,
   Pane,
   PaneActions,
   PaneName,
   PaneVersions,
   Section,
-} from "../kit/controls";
+  SignInDialog,
+  Waiting,
+} from "../kit";
+import { useState } from "react";
+import type { Agent, DoctorReport } from "../client/records";
 import type { DialogCopy } from "../presentation/copy";
-import { IconButton } from "../kit/IconButton";
-import { Waiting } from "../kit/Waiting";
-import { Icon } from "../kit/icons";
-import { SignInDialog } from "../kit/SignInDialog";
 import { logError } from "../messages/logger";
 import { lookupMessage } from "../messages/lookup";
 import type { AppState } from "../state/appState";
@@ -147,7 +147,7 @@ export function DoctorPage() {
       body = <Waiting status={content.status} />;
       break;
     case "failed":
-      body = <ErrorBanner error={content.error} onRetry={recheck} />;
+      body = <ErrorBanner failure={content.failure} onRetry={recheck} />;
       break;
     case "empty":
       body = (
@@ -215,7 +215,7 @@ export function DoctorPage() {
     >
       <div className="doctor__body">
         {view.fixFailure === null ? null : (
-          <ErrorBanner title={view.fixFailure.title} error={view.fixFailure.error} />
+          <ErrorBanner title={view.fixFailure.title} failure={view.fixFailure.failure} />
         )}
         {body}
       </div>

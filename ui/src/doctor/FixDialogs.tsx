@@ -1,12 +1,10 @@
 // What stands before a fix: the agent's connect confirmation with a fresh look at what connecting
 // changes in its file.
+import { AgentIcon, ConfirmDialog, ErrorBanner, Spinner } from "../kit";
 import type { Agent, Preview } from "../client/records";
-import { AgentIcon } from "../kit/AgentIcon";
-import { ErrorBanner } from "../kit/Banner";
-import { Spinner } from "../kit/controls";
-import { ConfirmDialog } from "../kit/Dialog";
 import { lookupMessage, lookupRef } from "../messages/lookup";
 import { groupKey } from "../presentation/config";
+import { failureText } from "../presentation/errors";
 import type { DialogCopy } from "../presentation/copy";
 import { changesModel } from "../presentation/preview";
 import { useActions, useLoader } from "../state/bindings";
@@ -25,7 +23,7 @@ function FreshChanges({ agent }: { agent: string }) {
     );
   }
   if (state.status === "failed") {
-    return <ErrorBanner error={state.error} onRetry={() => void preview.reload()} />;
+    return <ErrorBanner failure={failureText(state.error)} onRetry={() => void preview.reload()} />;
   }
   const model = changesModel(state.value);
   return (

@@ -184,7 +184,7 @@ describe("diagnostics page", () => {
       "failed",
       { status: "failed", error: "down" },
       { counts: [], copy: { blocked: "Available once a check has finished" } },
-      { kind: "failed", error: "down" },
+      { kind: "failed", failure: { message: "An unexpected error occurred.", detail: "down" } },
     ],
     [
       "no checks",
@@ -199,9 +199,9 @@ describe("diagnostics page", () => {
   });
 
   it("names the agent a fix failed for", () => {
-    expect(view({ fixFailure: { name: "Kilo Code", error: "x" } }).fixFailure).toEqual({
+    expect(view({ fixFailure: { name: "Kilo Code", error: "down" } }).fixFailure).toEqual({
       title: "Kilo Code could not be fixed.",
-      error: "x",
+      failure: { message: "An unexpected error occurred.", detail: "down" },
     });
   });
 });

@@ -6,6 +6,7 @@ import { lookupMessage, lookupRef } from "../messages/lookup";
 import type { MessageKey } from "../messages/tables";
 import { intentDialog, type DialogCopy } from "../presentation/copy";
 import { primaryAction, statusKey } from "../presentation/display";
+import { failureText, type FailureText } from "../presentation/errors";
 import { relativeTime } from "../presentation/format";
 import { canStart, operationState, readyOverview, type AppState } from "../state/appState";
 import type { LoadState } from "../state/loader";
@@ -114,7 +115,7 @@ export interface DoctorHeader {
 
 export type DoctorContent =
   | { kind: "loading"; status: string }
-  | { kind: "failed"; error: unknown }
+  | { kind: "failed"; failure: FailureText }
   | { kind: "empty"; title: string; body: string; action: string }
   | { kind: "checks"; sections: CheckSectionView[]; footnote: string };
 
@@ -125,7 +126,7 @@ export interface FixFailure {
 
 export interface DoctorView {
   header: DoctorHeader;
-  fixFailure: { title: string; error: unknown } | null;
+  fixFailure: { title: string; failure: FailureText } | null;
   content: DoctorContent;
 }
 
@@ -203,13 +204,13 @@ export function doctorView(input: DoctorInput): DoctorView {
       ? null
       : {
           title: lookupMessage("doctor.fixFailed", { name: input.fixFailure.name }),
-          error: input.fixFailure.error,
+          failure: failureText(input.fixFailure.error),
         };
   let content: DoctorContent;
   if (report.status === "loading") {
     content = { kind: "loading", status: lookupMessage("doctor.checking") };
   } else if (report.status === "failed") {
-    content = { kind: "failed", error: report.error };
+    content = { kind: "failed", failure: failureText(report.error) };
   } else if (checks.length === 0) {
     content = {
       kind: "empty",

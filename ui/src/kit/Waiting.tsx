@@ -1,4 +1,4 @@
-import { Spinner } from "./controls";
+import { Spinner } from "./Spinner";
 
 /** A page's first load: a large spinner above its status. */
 export function Waiting({ status }: { status: string }) {

@@ -3,8 +3,8 @@ import userEvent from "@testing-library/user-event";
 import type { LoginEvent } from "../client/records";
 import { YutError } from "../client/errors";
 import { createApp } from "../state/app";
-import { AppProvider } from "../state/bindings";
-import { account, fakeApi, overview, settle, captureLogs } from "../state/testing";
+import { PageRoot } from "../main/PageRoot";
+import { account, fakeApi, overview, settle, captureLogs, testPage } from "../state/testing";
 import { LoginPage } from "./LoginPage";
 
 async function mount() {
@@ -15,9 +15,9 @@ async function mount() {
   await refreshed;
   app.actions.show("login");
   render(
-    <AppProvider app={app}>
+    <PageRoot page={testPage({ storage: () => localStorage })} app={app} openLink={vi.fn()}>
       <LoginPage />
-    </AppProvider>,
+    </PageRoot>,
   );
   /** Settles a counted call: its reply, then the overview refresh that follows it. */
   async function finish(

@@ -1,10 +1,6 @@
+import { brandLogos, Button, cx, ErrorBanner, ExternalLink, IconButton, Spinner } from "../kit";
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import type { LoginResult } from "../client/records";
-import { ErrorBanner } from "../kit/Banner";
-import { cx } from "../kit/classes";
-import { Button, ExternalLink, Spinner } from "../kit/controls";
-import { IconButton } from "../kit/IconButton";
-import { brandLogos } from "../kit/logos";
 import { logError } from "../messages/logger";
 import { lookupMessage } from "../messages/lookup";
 import { checkHttps } from "../platform/bridge";
@@ -58,7 +54,7 @@ function KeyForm({
         <input
           ref={input}
           id="login-key"
-          className={cx("login__key", form.hasError && "login__key--invalid")}
+          className={cx("login__key", form.failure !== null && "login__key--invalid")}
           type={form.inputType}
           value={text}
           placeholder={form.placeholder}
@@ -67,8 +63,8 @@ function KeyForm({
           autoCorrect="off"
           spellCheck={false}
           disabled={form.disabled}
-          aria-invalid={form.hasError || undefined}
-          aria-describedby={form.hasError ? "login-key-error" : undefined}
+          aria-invalid={form.failure !== null || undefined}
+          aria-describedby={form.failure !== null ? "login-key-error" : undefined}
           onChange={(event) => onText(event.target.value)}
         />
         <IconButton
@@ -83,11 +79,11 @@ function KeyForm({
       <Button type="submit" variant="primary" busy={form.submitBusy} disabled={form.submitDisabled}>
         {form.submitLabel}
       </Button>
-      {form.hasError ? (
+      {form.failure === null ? null : (
         <div id="login-key-error">
-          <ErrorBanner error={form.error} />
+          <ErrorBanner failure={form.failure} />
         </div>
-      ) : null}
+      )}
       <ExternalLink address={consoleUrl("keys")}>{form.consoleLabel}</ExternalLink>
     </form>
   );
@@ -202,7 +198,9 @@ export function LoginPage() {
               {view.start.browserLabel}
             </Button>
             <p className="note">{view.start.browserNote}</p>
-            {view.start.hasBrowserError ? <ErrorBanner error={view.start.browserError} /> : null}
+            {view.start.browserFailure === null ? null : (
+              <ErrorBanner failure={view.start.browserFailure} />
+            )}
             <p className="login__or">{view.start.or}</p>
             <KeyForm
               form={view.start.key}

@@ -62,7 +62,7 @@ describe("sign-in page", () => {
       "   ",
       { submitDisabled: true, disabled: false, submitLabel: "Sign in" },
     ],
-    ["typed key", { status: "idle" }, "yt-123", { submitDisabled: false, hasError: false }],
+    ["typed key", { status: "idle" }, "yt-123", { submitDisabled: false, failure: null }],
     [
       "submitting",
       { status: "submitting-key" },
@@ -73,13 +73,13 @@ describe("sign-in page", () => {
       "key refused",
       { status: "error", source: "key", error: "bad" },
       "",
-      { hasError: true, error: "bad" },
+      { failure: { message: "An unexpected error occurred.", detail: "bad" } },
     ],
     [
       "browser refused",
       { status: "error", source: "browser", error: "bad" },
       "x",
-      { hasError: false, submitDisabled: false },
+      { failure: null, submitDisabled: false },
     ],
   ])("key form: %s", (_name, login, keyText, form) => {
     expect(view({ login, keyText }).start?.key).toMatchObject(form);
@@ -89,12 +89,11 @@ describe("sign-in page", () => {
     expect(
       view({ login: { status: "error", source: "browser", error: "gone" } }).start,
     ).toMatchObject({
-      browserError: "gone",
-      hasBrowserError: true,
+      browserFailure: { message: "An unexpected error occurred.", detail: "gone" },
       browserDisabled: false,
     });
     expect(view({ login: { status: "submitting-key" } }).start).toMatchObject({
-      hasBrowserError: false,
+      browserFailure: null,
       browserDisabled: true,
     });
   });

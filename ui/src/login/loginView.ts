@@ -1,6 +1,7 @@
 // What the sign-in page shows, from the account, the sign-in machine and the key form.
 import type { Account } from "../client/records";
 import { lookupMessage } from "../messages/lookup";
+import { failureText, type FailureText } from "../presentation/errors";
 import { mayStart, type LoginState } from "./loginMachine";
 
 export interface LoginInput {
@@ -34,8 +35,7 @@ export interface KeyFormView {
   revealed: boolean;
   disabled: boolean;
   /** The key error below the field; the field is marked invalid while there is one. */
-  error: unknown;
-  hasError: boolean;
+  failure: FailureText | null;
   submitLabel: string;
   submitBusy: boolean;
   submitDisabled: boolean;
@@ -46,8 +46,7 @@ export interface StartView {
   browserLabel: string;
   browserDisabled: boolean;
   browserNote: string;
-  browserError: unknown;
-  hasBrowserError: boolean;
+  browserFailure: FailureText | null;
   or: string;
   key: KeyFormView;
 }
@@ -77,8 +76,7 @@ function keyForm(input: LoginInput): KeyFormView {
     revealLabel: lookupMessage("login.key.reveal"),
     revealed,
     disabled: submitting,
-    error: keyError ? login.error : null,
-    hasError: keyError,
+    failure: keyError ? failureText(login.error) : null,
     submitLabel: lookupMessage(submitting ? "login.key.submitting" : "action.signIn"),
     submitBusy: submitting,
     submitDisabled: keyText.trim() === "" || !mayStart(login),
@@ -115,8 +113,7 @@ export function loginView(input: LoginInput): LoginView {
             browserLabel: lookupMessage("login.browser.action"),
             browserDisabled: !mayStart(login),
             browserNote: lookupMessage("login.browser.note"),
-            browserError: browserError ? login.error : null,
-            hasBrowserError: browserError,
+            browserFailure: browserError ? failureText(login.error) : null,
             or: lookupMessage("login.or"),
             key: keyForm(input),
           },

@@ -1,9 +1,14 @@
+import {
+  agentLogo,
+  cx,
+  familyLogos,
+  Icon,
+  IconButton,
+  type Logo,
+  RowActions,
+  Spinner,
+} from "../kit";
 import { useId } from "react";
-import { Icon } from "../kit/icons";
-import { IconButton } from "../kit/IconButton";
-import { agentLogo, familyLogos, type Logo } from "../kit/logos";
-import { RowActions, Spinner } from "../kit/controls";
-import { cx } from "../kit/classes";
 import type { ModelFamily } from "../presentation/modelGroups";
 import type { FamilySectionView, SpeedCell } from "./modelsView";
 

@@ -2,9 +2,9 @@ import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { ReactNode } from "react";
 import { createApp, type App } from "../state/app";
-import { AppProvider } from "../state/bindings";
+import { PageRoot } from "../main/PageRoot";
 import { windowCache } from "../state/loader";
-import { account, fakeApi, overview, settle } from "../state/testing";
+import { account, fakeApi, overview, settle, testPage } from "../state/testing";
 import { EXPLAINED_KEY } from "./explained";
 import { ModelsPage } from "./ModelsPage";
 
@@ -20,7 +20,11 @@ async function mount(signedIn = true) {
   const refreshed = app.actions.refresh();
   fake.of("overview")[0]?.reply.resolve(overview({ account: signedIn ? account() : null }));
   await refreshed;
-  const wrap = (children: ReactNode) => <AppProvider app={app}>{children}</AppProvider>;
+  const wrap = (children: ReactNode) => (
+    <PageRoot page={testPage({ storage: () => localStorage })} app={app} openLink={vi.fn()}>
+      {children}
+    </PageRoot>
+  );
   const view = render(wrap(<ModelsPage />));
   return { fake, app, view, wrap };
 }

@@ -1,23 +1,24 @@
-import { useEffect, useState } from "react";
-import { cx } from "../kit/classes";
 import {
   Button,
+  cx,
   EmptyState,
+  ErrorBanner,
+  IconButton,
   Pane,
   PaneActions,
   PaneName,
   PaneVersions,
   SearchField,
   Spinner,
-} from "../kit/controls";
-import { ErrorBanner } from "../kit/Banner";
-import { IconButton } from "../kit/IconButton";
-import { Waiting } from "../kit/Waiting";
+  Waiting,
+} from "../kit";
+import { useEffect, useState } from "react";
 import { lookupMessage } from "../messages/lookup";
 import type { ModelFamily } from "../presentation/modelGroups";
 import { readyOverview, type AppState } from "../state/appState";
 import { useActions, useAppSelector, useSpeed } from "../state/bindings";
 import { useClock } from "../state/clock";
+import { useBridge } from "../state/page";
 import { useModelList } from "../state/modelList";
 import type { SpeedTarget } from "../state/speed";
 import { markExplained, readExplained } from "./explained";
@@ -43,7 +44,7 @@ function Summary({
       return (
         <ErrorBanner
           title={summary.title}
-          error={summary.error}
+          failure={summary.failure}
           onRetry={() => onRun(summary.target)}
         />
       );
@@ -102,7 +103,8 @@ function ModelList() {
   const { store: speedStore, state: speed } = useSpeed();
   const [query, setQuery] = useState("");
   const [expanded, setExpanded] = useState<ReadonlySet<ModelFamily>>(() => new Set());
-  const [explained, setExplained] = useState(readExplained);
+  const storage = useBridge().storage();
+  const [explained, setExplained] = useState(() => readExplained(storage));
   const [now, renew] = useClock(CLOCK_MS);
   useEffect(renew, [speed, renew]);
 
@@ -116,7 +118,7 @@ function ModelList() {
   });
 
   const run = (target: SpeedTarget) => {
-    markExplained();
+    markExplained(storage);
     setExplained(true);
     void speedStore.run(target);
   };
@@ -128,7 +130,7 @@ function ModelList() {
       content = <Waiting status={body.status} />;
       break;
     case "failed":
-      content = <ErrorBanner error={body.error} onRetry={() => void list.reload()} />;
+      content = <ErrorBanner failure={body.failure} onRetry={() => void list.reload()} />;
       break;
     case "empty":
       content = <EmptyState title={body.title} body={body.body} />;

@@ -1,10 +1,8 @@
 // Whether the billing note of the speed test was ever seen: kept in the web view's storage, so it
 // shows until the first test ever started, in any window and after a reload.
-import { pageStorage } from "../platform/facts";
-
 export const EXPLAINED_KEY = "yut.speedtest.explained";
 
-export function readExplained(storage: Storage | undefined = pageStorage()): boolean {
+export function readExplained(storage: Storage | undefined): boolean {
   try {
     return storage?.getItem(EXPLAINED_KEY) === "1";
   } catch {
@@ -12,7 +10,7 @@ export function readExplained(storage: Storage | undefined = pageStorage()): boo
   }
 }
 
-export function markExplained(storage: Storage | undefined = pageStorage()): void {
+export function markExplained(storage: Storage | undefined): void {
   try {
     storage?.setItem(EXPLAINED_KEY, "1");
   } catch {

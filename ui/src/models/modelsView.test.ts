@@ -145,7 +145,7 @@ describe("summary line", () => {
     expect(summaryView(crashed, true, NOW)).toEqual({
       kind: "failed",
       title: "Speed test failed",
-      error,
+      failure: { message: "An unexpected error occurred.", detail: "boom" },
       target,
     });
   });
@@ -164,7 +164,13 @@ describe("models page", () => {
     [
       "failed load",
       { list: { status: "failed", error: "x" } },
-      { header: { count: null, controlsDisabled: true }, body: { kind: "failed", error: "x" } },
+      {
+        header: { count: null, controlsDisabled: true },
+        body: {
+          kind: "failed",
+          failure: { message: "An unexpected error occurred.", detail: "x" },
+        },
+      },
     ],
     [
       "empty list",

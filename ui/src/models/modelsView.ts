@@ -3,6 +3,7 @@
 import type { SpeedError } from "../client/records";
 import { lookupMessage, lookupRef } from "../messages/lookup";
 import type { MessageKey } from "../messages/tables";
+import { failureText, type FailureText } from "../presentation/errors";
 import { formatDuration, formatRate, relativeTime } from "../presentation/format";
 import { groupModels, normalQuery, type ModelFamily } from "../presentation/modelGroups";
 import type { LoadState } from "../state/loader";
@@ -104,7 +105,7 @@ export type SummaryView =
   | { kind: "billing"; text: string }
   | { kind: "running"; text: string }
   | { kind: "done"; text: string; again: { label: string; target: SpeedTarget } }
-  | { kind: "failed"; title: string; error: unknown; target: SpeedTarget };
+  | { kind: "failed"; title: string; failure: FailureText; target: SpeedTarget };
 
 export function summaryView(speed: SpeedState, explained: boolean, now: number): SummaryView {
   if (speed.run.status === "running") {
@@ -138,7 +139,7 @@ export function summaryView(speed: SpeedState, explained: boolean, now: number):
       return {
         kind: "failed",
         title: lookupMessage("models.speed.failed"),
-        error: summary.error,
+        failure: failureText(summary.error),
         target: summary.target,
       };
     case "none":
@@ -168,7 +169,7 @@ export interface ModelsHeader {
 
 export type ModelsBody =
   | { kind: "loading"; status: string }
-  | { kind: "failed"; error: unknown }
+  | { kind: "failed"; failure: FailureText }
   | { kind: "empty"; title: string; body: string }
   | {
       kind: "list";
@@ -248,7 +249,7 @@ export function modelsView(input: ModelsInput): ModelsView {
     return { header, body: { kind: "loading", status: lookupMessage("models.loading") } };
   }
   if (input.list.status === "failed") {
-    return { header, body: { kind: "failed", error: input.list.error } };
+    return { header, body: { kind: "failed", failure: failureText(input.list.error) } };
   }
   if (list === null || list.length === 0) {
     return {

@@ -106,7 +106,12 @@ export function errorMessage(error: unknown): ErrorMessage {
 }
 
 /** A failure as a banner shows it: the looked-up message and its detail. */
-export function failureText(error: unknown): { message: string; detail: string | null } {
+export interface FailureText {
+  message: string;
+  detail: string | null;
+}
+
+export function failureText(error: unknown): FailureText {
   const mapped = errorMessage(error);
   return { message: lookupMessage(mapped.key, mapped.parameters), detail: mapped.detail ?? null };
 }

@@ -114,8 +114,8 @@ export function overview(fields: Partial<Overview> = {}): Overview {
 }
 
 /** A page for view tests: a bridge on a scripted shell in a Windows window, in English. */
-export function testPage(): Page {
-  const bridge = createBridge({ ipc: createFakeIpc(), userAgent: "Windows" });
+export function testPage(options: { storage?: () => Storage | undefined } = {}): Page {
+  const bridge = createBridge({ ipc: createFakeIpc(), userAgent: "Windows", ...options });
   return {
     bridge,
     language: pageLanguage(() => undefined, "en-US"),

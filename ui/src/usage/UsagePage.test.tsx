@@ -2,8 +2,8 @@ import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { Account } from "../client/records";
 import { createApp } from "../state/app";
-import { AppProvider } from "../state/bindings";
-import { account, fakeApi, overview } from "../state/testing";
+import { PageRoot } from "../main/PageRoot";
+import { account, fakeApi, overview, testPage } from "../state/testing";
 import { UsagePage } from "./UsagePage";
 
 async function mount(who: Account | null) {
@@ -13,9 +13,9 @@ async function mount(who: Account | null) {
   fake.of("overview")[0]?.reply.resolve(overview({ account: who }));
   await refreshed;
   render(
-    <AppProvider app={app}>
+    <PageRoot page={testPage({ storage: () => localStorage })} app={app} openLink={vi.fn()}>
       <UsagePage />
-    </AppProvider>,
+    </PageRoot>,
   );
   return app;
 }

@@ -1,14 +1,14 @@
-import { Banner } from "../kit/Banner";
 import {
+  Banner,
   Button,
   EmptyState,
   ExternalLink,
+  IconLink,
   Pane,
   PaneActions,
   PaneName,
   PaneVersions,
-} from "../kit/controls";
-import { IconLink } from "../kit/IconButton";
+} from "../kit";
 import { lookupMessage } from "../messages/lookup";
 import { consoleUrl } from "../platform/links";
 import { readyOverview, type AppState } from "../state/appState";
