@@ -24,7 +24,7 @@ function MaskLogo({ src }: { src: string }) {
   const maskId = `family-mask-${useId().replace(/[^A-Za-z0-9_-]/g, "")}`;
   return (
     <svg className="model-family__logo" viewBox="0 0 24 24" aria-hidden="true">
-      <mask id={maskId}>
+      <mask id={maskId} className="model-family__mask">
         <image href={src} width="24" height="24" />
       </mask>
       <rect width="24" height="24" fill="currentColor" mask={`url(#${maskId})`} />

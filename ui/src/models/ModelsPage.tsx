@@ -1,6 +1,5 @@
 import {
   Button,
-  cx,
   EmptyState,
   ErrorBanner,
   IconButton,
@@ -174,22 +173,24 @@ function ModelList() {
           <PaneName id={TITLE_ID}>{lookupMessage("models.title")}</PaneName>
           <PaneVersions>{header.count}</PaneVersions>
           <PaneActions>
-            <div className={cx("models__search")}>
-              <SearchField
-                id="models-search"
-                label={lookupMessage("models.search")}
-                value={query}
-                onChange={setQuery}
+            <div className="models__tools">
+              <div className="models__search">
+                <SearchField
+                  id="models-search"
+                  label={lookupMessage("models.search")}
+                  value={query}
+                  onChange={setQuery}
+                  disabled={header.controlsDisabled}
+                />
+              </div>
+              <IconButton
+                icon="gauge"
+                label={header.testDefaults.label}
+                busy={header.testDefaults.busy}
                 disabled={header.controlsDisabled}
+                onClick={() => run({ kind: "default" })}
               />
             </div>
-            <IconButton
-              icon="gauge"
-              label={header.testDefaults.label}
-              busy={header.testDefaults.busy}
-              disabled={header.controlsDisabled}
-              onClick={() => run({ kind: "default" })}
-            />
           </PaneActions>
         </>
       }

@@ -1,7 +1,7 @@
 import { createRoot } from "react-dom/client";
 import type { CliApi } from "../../client/api";
 import { ShellError } from "../../client/errors";
-import type { Agent, Overview, Route } from "../../client/records";
+import type { Agent, DoctorReport, Overview, Route, SpeedReport } from "../../client/records";
 import "../../styles/index.css";
 import { pageLanguage } from "../../messages/language";
 import { setPageLocale } from "../../messages/lookup";
@@ -44,6 +44,77 @@ const agents: Agent[] = [
     experimental: true,
   }),
 ];
+
+// The diagnostics, models and speed results of the views' layout check: long texts and ids, a
+// family larger than its first rows, every kind of speed figure.
+const DOCTOR_REPORT: DoctorReport = {
+  version: "1.12.0",
+  gateway: "gateway.yut.invalid",
+  checks: [
+    { id: "account.key", group: "account", status: "ok", message: "API key yt-abc…wxyz is valid." },
+    {
+      id: "account.env",
+      group: "account",
+      status: "warn",
+      message:
+        "YUT_API_KEY=yt-averyveryveryveryveryveryverylongkeywithoutanyspaces is set and takes precedence over the saved sign-in.",
+    },
+    {
+      id: "agent.opencode",
+      group: "tools",
+      status: "warn",
+      message: "OpenCode needs attention.",
+      hint: "Repair the connection from the agent's page.",
+      agent: "opencode",
+      setup: { connection: "outdated", outdated: "models" },
+    },
+    {
+      id: "agent.claude-code",
+      group: "tools",
+      status: "fail",
+      message: "Claude Code is not working.",
+      hint: "Repair the connection from the agent's page.",
+      agent: "claude-code",
+      setup: { connection: "broken-file", outdated: null },
+    },
+    { id: "home.writable", group: "other", status: "ok", message: "/home/ann/.yut is writable." },
+  ],
+};
+
+const MODELS = [
+  "claude-sonnet-4-5",
+  "claude-opus-4-1-20250805-with-a-very-long-model-identifier",
+  "gpt-5",
+  "gpt-5-codex",
+  "gpt-5-mini",
+  "gpt-5-nano",
+  "gpt-4.1",
+  "gpt-4.1-mini",
+  "gpt-4o",
+  "gemini-2.5-pro",
+  "deepseek-v3.1",
+  "glm-4.6",
+];
+
+const SPEED_REPORT: SpeedReport = {
+  connectMs: 84,
+  results: [
+    { model: "claude-sonnet-4-5", ok: true, ttftMs: 612, totalMs: 3100, tokensPerSecond: 82.4 },
+    { model: "gpt-5", ok: true, ttftMs: 1430, totalMs: 5200, tokensPerSecond: 7.5 },
+    {
+      model: "glm-4.6",
+      ok: false,
+      error: {
+        code: "YUT_RATE_LIMITED",
+        message: "The gateway is limiting requests.",
+        status: 429,
+      },
+      ttftMs: null,
+      totalMs: null,
+      tokensPerSecond: null,
+    },
+  ],
+};
 
 function banner(kind: string | null): Partial<Overview> {
   switch (kind) {
@@ -98,6 +169,9 @@ export function mount(query: URLSearchParams): void {
   const api = new Proxy({} as CliApi, {
     get: (_target, method) => () => {
       if (method === "routes") return Promise.resolve(routes);
+      if (method === "doctor") return Promise.resolve(DOCTOR_REPORT);
+      if (method === "models") return Promise.resolve(MODELS);
+      if (method === "speedtest") return Promise.resolve(SPEED_REPORT);
       if (method !== "overview") return Promise.reject(new Error("not in the harness"));
       if (screen === "loading") return new Promise(() => undefined);
       if (screen === "failed") {
@@ -132,6 +206,11 @@ export function mount(query: URLSearchParams): void {
   if (section !== null) app.actions.openSettings(section as SettingsSection);
   const selected = query.get("agent");
   if (selected !== null) app.actions.select(selected);
+  const view = query.get("view");
+  if (view === "doctor" || view === "models" || view === "usage" || view === "login") {
+    app.actions.show(view);
+    if (view === "models") void app.speed.run({ kind: "default" });
+  }
   if (query.get("toast") !== null) {
     app.actions.toast({ tone: "success", message: "Codex is connected to YutAI.", lasting: true });
     app.actions.toast({
