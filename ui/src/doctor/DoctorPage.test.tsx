@@ -142,7 +142,8 @@ describe("diagnostics page", () => {
       checks: [{ ...REPORT.checks[1]!, id: "agent.claude-code", agent: "claude-code" }],
     });
     await userEvent.click(screen.getByRole("button", { name: "Fix this item" }));
-    const dialog = screen.getByRole("dialog");
+    const dialog = screen.getByRole("dialog", { name: /Claude Code/ });
+    expect(within(dialog).getByText("Loading config changes")).toBeInTheDocument();
     expect(fake.of("preview")).toHaveLength(1);
     await answer("preview", {
       agent: "claude-code",
@@ -155,7 +156,7 @@ describe("diagnostics page", () => {
       ownedFiles: [],
     });
     expect(within(dialog).getByText("ANTHROPIC_BASE_URL = https://gw")).toBeInTheDocument();
-    await userEvent.click(within(dialog).getAllByRole("button").at(-1)!);
+    await userEvent.click(within(dialog).getByRole("button", { name: "Connect" }));
     expect(fake.of("connect")[0]?.args[0]).toBe("claude-code");
   });
 

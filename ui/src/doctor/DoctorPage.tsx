@@ -17,12 +17,19 @@ import { useState } from "react";
 import type { Agent, DoctorReport } from "../client/records";
 import type { DialogCopy } from "../presentation/copy";
 import { logError } from "../messages/logger";
-import { lookupMessage } from "../messages/lookup";
 import type { AppState } from "../state/appState";
 import { useActions, useAppSelector, useAppStore, useLoader } from "../state/bindings";
 import { useClock } from "../state/clock";
 import { loadedValue } from "../state/loader";
-import { doctorView, fixRequest, type CheckRowView, type FixFailure } from "./doctorView";
+import {
+  doctorView,
+  fixRequest,
+  type CheckRowView,
+  type FixFailure,
+  copyToast,
+  fixedToast,
+  reportLabels,
+} from "./doctorView";
 import { IntentDialog } from "./FixDialogs";
 import { doctorReportText } from "./report";
 
@@ -90,10 +97,7 @@ export function DoctorPage() {
     try {
       const result = await actions.connect(agent.id, { record: false });
       if (result.ok) {
-        actions.toast({
-          tone: "success",
-          message: lookupMessage("doctor.fixed", { name: agent.name }),
-        });
+        actions.toast(fixedToast(agent.name));
       } else {
         setFixFailure({ name: agent.name, error: result.error });
       }
@@ -124,17 +128,13 @@ export function DoctorPage() {
   const copyReport = async () => {
     const loaded = loadedValue(report.state);
     if (loaded === undefined) return;
-    const text = doctorReportText(loaded.value, {
-      title: lookupMessage("doctor.report.title"),
-      version: lookupMessage("doctor.report.version"),
-      gateway: lookupMessage("doctor.report.gateway"),
-    });
+    const text = doctorReportText(loaded.value, reportLabels());
     try {
       await navigator.clipboard.writeText(text);
-      actions.toast({ tone: "success", message: lookupMessage("doctor.copied") });
+      actions.toast(copyToast(true));
     } catch (error) {
       logError("doctor: could not copy the report", error);
-      actions.toast({ tone: "warning", message: lookupMessage("doctor.copyFailed") });
+      actions.toast(copyToast(false));
     }
   };
 
@@ -181,7 +181,7 @@ export function DoctorPage() {
       labelledBy={TITLE_ID}
       header={
         <>
-          <PaneName id={TITLE_ID}>{lookupMessage("doctor.title")}</PaneName>
+          <PaneName id={TITLE_ID}>{header.title}</PaneName>
           {header.counts.length === 0 ? null : (
             <div className="doctor__counters" role="group" aria-label={header.countsLabel}>
               {header.counts.map((pill) => (

@@ -7,10 +7,11 @@ import { groupKey } from "../presentation/config";
 import { failureText } from "../presentation/errors";
 import type { DialogCopy } from "../presentation/copy";
 import { changesModel } from "../presentation/preview";
+import { intentTexts } from "./doctorView";
 import { useActions, useLoader } from "../state/bindings";
 
 /** What connecting would change, loaded afresh each time the dialog opens. */
-function FreshChanges({ agent }: { agent: string }) {
+function FreshChanges({ agent, loading }: { agent: string; loading: string }) {
   const actions = useActions();
   const preview = useLoader<Preview>(() => actions.preview(agent));
   const { state } = preview;
@@ -18,7 +19,7 @@ function FreshChanges({ agent }: { agent: string }) {
     return (
       <p className="fix-changes fix-changes--waiting">
         <Spinner label={null} />
-        <span role="status">{lookupMessage("main.changes.loading")}</span>
+        <span role="status">{loading}</span>
       </p>
     );
   }
@@ -74,23 +75,19 @@ export function IntentDialog({
   onConfirm: () => void;
   onCancel: () => void;
 }) {
-  const name = { name: agent.name };
+  const texts = intentTexts(copy, agent.name);
   return (
     <ConfirmDialog
-      title={lookupMessage(copy.title, name)}
-      description={lookupMessage(copy.description, name)}
+      title={texts.title}
+      description={texts.description}
       icon={<AgentIcon agent={agent} size={32} />}
-      points={copy.points.map((point) => ({
-        title: lookupMessage(point.title, name),
-        body: lookupMessage(point.body, name),
-        warning: point.warning,
-      }))}
-      footnote={copy.footnote === undefined ? undefined : lookupMessage(copy.footnote, name)}
-      confirmLabel={lookupMessage(copy.confirm, name)}
+      points={texts.points}
+      footnote={texts.footnote}
+      confirmLabel={texts.confirm}
       onConfirm={onConfirm}
       onCancel={onCancel}
     >
-      <FreshChanges agent={agent.id} />
+      <FreshChanges agent={agent.id} loading={texts.loading} />
     </ConfirmDialog>
   );
 }

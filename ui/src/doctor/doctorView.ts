@@ -8,9 +8,15 @@ import { intentDialog, type DialogCopy } from "../presentation/copy";
 import { primaryAction, statusKey } from "../presentation/display";
 import { failureText, type FailureText } from "../presentation/errors";
 import { relativeTime } from "../presentation/format";
-import { canStart, operationState, readyOverview, type AppState } from "../state/appState";
+import {
+  canStart,
+  operationState,
+  readyOverview,
+  type AppState,
+  type NewToast,
+} from "../state/appState";
 import type { LoadState } from "../state/loader";
-import { checkCounts } from "./report";
+import { checkCounts, type ReportLabels } from "./report";
 
 export type CheckStatus = DoctorCheck["status"];
 export type FixState = "hidden" | "busy" | "ready" | "disabled";
@@ -105,6 +111,7 @@ export interface CountPill {
 }
 
 export interface DoctorHeader {
+  title: string;
   /** Empty unless a report with checks is loaded. */
   counts: CountPill[];
   countsLabel: string;
@@ -175,6 +182,7 @@ export function doctorView(input: DoctorInput): DoctorView {
   const checks = loaded?.value.checks ?? [];
   const counts = checkCounts(checks);
   const header: DoctorHeader = {
+    title: lookupMessage("doctor.title"),
     counts: DOCTOR_STATUSES.filter((status) => counts[status] > 0).map((status) => ({
       status,
       text: lookupMessage(COUNT_KEYS[status], { count: counts[status] }),
@@ -233,4 +241,50 @@ export function doctorView(input: DoctorInput): DoctorView {
     };
   }
   return { header, fixFailure, content };
+}
+
+/** The copied report's labels, in the interface language. */
+export function reportLabels(): ReportLabels {
+  return {
+    title: lookupMessage("doctor.report.title"),
+    version: lookupMessage("doctor.report.version"),
+    gateway: lookupMessage("doctor.report.gateway"),
+  };
+}
+
+export function fixedToast(name: string): NewToast {
+  return { tone: "success", message: lookupMessage("doctor.fixed", { name }) };
+}
+
+export function copyToast(copied: boolean): NewToast {
+  return copied
+    ? { tone: "success", message: lookupMessage("doctor.copied") }
+    : { tone: "warning", message: lookupMessage("doctor.copyFailed") };
+}
+
+export interface IntentTexts {
+  title: string;
+  description: string;
+  points: { title: string; body: string; warning: boolean }[];
+  footnote: string | undefined;
+  confirm: string;
+  /** While the look at the changes loads. */
+  loading: string;
+}
+
+/** The agent's connect confirmation before a fix, with the agent's name in its texts. */
+export function intentTexts(copy: DialogCopy, name: string): IntentTexts {
+  const params = { name };
+  return {
+    title: lookupMessage(copy.title, params),
+    description: lookupMessage(copy.description, params),
+    points: copy.points.map((point) => ({
+      title: lookupMessage(point.title, params),
+      body: lookupMessage(point.body, params),
+      warning: point.warning,
+    })),
+    footnote: copy.footnote === undefined ? undefined : lookupMessage(copy.footnote, params),
+    confirm: lookupMessage(copy.confirm, params),
+    loading: lookupMessage("main.changes.loading"),
+  };
 }

@@ -2,13 +2,12 @@ import { brandLogos, Button, cx, ErrorBanner, ExternalLink, IconButton, Spinner 
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import type { LoginResult } from "../client/records";
 import { logError } from "../messages/logger";
-import { lookupMessage } from "../messages/lookup";
 import { checkHttps } from "../platform/bridge";
 import { consoleUrl } from "../platform/links";
 import { readyOverview, type AppState } from "../state/appState";
 import { useActions, useAppSelector, useLocalStore } from "../state/bindings";
 import { initialLogin, loginReducer, mayStart } from "./loginMachine";
-import { loginView, type KeyFormView } from "./loginView";
+import { loginView, signedInToast, type KeyFormView } from "./loginView";
 
 const accountOf = (state: AppState) => readyOverview(state)?.account ?? null;
 
@@ -103,11 +102,7 @@ export function LoginPage() {
 
   // Runs also when the page was left meanwhile: the program has saved the sign-in all the same.
   const succeeded = (result: LoginResult) => {
-    actions.toast(
-      result.envOverride
-        ? { tone: "warning", message: lookupMessage("login.envOverride") }
-        : { tone: "success", message: lookupMessage("login.done") },
-    );
+    actions.toast(signedInToast(result));
     actions.show("agent");
   };
 
@@ -162,7 +157,7 @@ export function LoginPage() {
           <img
             className="brand-logo login__brand"
             src={brandLogos.wordmark}
-            alt={lookupMessage("app.title")}
+            alt={view.brand}
             draggable={false}
           />
           <h1 className="login__title" id="login-title">

@@ -1,7 +1,8 @@
 // What the sign-in page shows, from the account, the sign-in machine and the key form.
-import type { Account } from "../client/records";
+import type { Account, LoginResult } from "../client/records";
 import { lookupMessage } from "../messages/lookup";
 import { failureText, type FailureText } from "../presentation/errors";
+import type { NewToast } from "../state/appState";
 import { mayStart, type LoginState } from "./loginMachine";
 
 export interface LoginInput {
@@ -52,6 +53,8 @@ export interface StartView {
 }
 
 export interface LoginView {
+  /** The wordmark's alternative text. */
+  brand: string;
   title: string;
   lead: string;
   /** While waiting for the browser, in place of the start. */
@@ -95,6 +98,7 @@ export function loginView(input: LoginInput): LoginView {
   const { login } = input;
   const browserError = login.status === "error" && login.source === "browser";
   return {
+    brand: lookupMessage("app.title"),
     title: lookupMessage("login.title"),
     lead: leadText(input.account),
     wait:
@@ -119,4 +123,11 @@ export function loginView(input: LoginInput): LoginView {
           },
     reuse: lookupMessage("login.reuse"),
   };
+}
+
+/** A sign-in that succeeded: a warning when the environment's key takes precedence. */
+export function signedInToast(result: LoginResult): NewToast {
+  return result.envOverride
+    ? { tone: "warning", message: lookupMessage("login.envOverride") }
+    : { tone: "success", message: lookupMessage("login.done") };
 }

@@ -12,7 +12,6 @@ import {
   Waiting,
 } from "../kit";
 import { useEffect, useState } from "react";
-import { lookupMessage } from "../messages/lookup";
 import type { ModelFamily } from "../presentation/modelGroups";
 import { readyOverview, type AppState } from "../state/appState";
 import { useActions, useAppSelector, useSpeed } from "../state/bindings";
@@ -82,7 +81,7 @@ function SignedOut() {
     <Pane
       className="models"
       labelledBy={TITLE_ID}
-      header={<PaneName id={TITLE_ID}>{lookupMessage("models.title")}</PaneName>}
+      header={<PaneName id={TITLE_ID}>{view.pageTitle}</PaneName>}
     >
       <EmptyState
         title={view.title}
@@ -170,14 +169,14 @@ function ModelList() {
       labelledBy={TITLE_ID}
       header={
         <>
-          <PaneName id={TITLE_ID}>{lookupMessage("models.title")}</PaneName>
+          <PaneName id={TITLE_ID}>{header.title}</PaneName>
           <PaneVersions>{header.count}</PaneVersions>
           <PaneActions>
             <div className="models__tools">
               <div className="models__search">
                 <SearchField
                   id="models-search"
-                  label={lookupMessage("models.search")}
+                  label={header.searchLabel}
                   value={query}
                   onChange={setQuery}
                   disabled={header.controlsDisabled}

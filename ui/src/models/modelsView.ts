@@ -160,6 +160,8 @@ export interface ModelsInput {
 }
 
 export interface ModelsHeader {
+  title: string;
+  searchLabel: string;
   /** "{count} models available", only for a loaded list that is not empty. */
   count: string | null;
   /** The search and the test of the default models wait for a loaded list that is not empty. */
@@ -188,6 +190,7 @@ export interface ModelsView {
 }
 
 export interface SignedOutView {
+  pageTitle: string;
   title: string;
   body: string;
   action: string;
@@ -196,6 +199,7 @@ export interface SignedOutView {
 /** Without an account the page only asks to sign in. */
 export function signedOutView(): SignedOutView {
   return {
+    pageTitle: lookupMessage("models.title"),
     title: lookupMessage("models.signedOut.title"),
     body: lookupMessage("models.signedOut.body"),
     action: lookupMessage("action.signInToYutAI"),
@@ -235,6 +239,8 @@ export function modelsView(input: ModelsInput): ModelsView {
   const list =
     input.list.status === "ready" || input.list.status === "reloading" ? input.list.value : null;
   const header: ModelsHeader = {
+    title: lookupMessage("models.title"),
+    searchLabel: lookupMessage("models.search"),
     count:
       list !== null && list.length > 0
         ? lookupMessage("models.count", { count: list.length })

@@ -9,7 +9,6 @@ import {
   PaneName,
   PaneVersions,
 } from "../kit";
-import { lookupMessage } from "../messages/lookup";
 import { consoleUrl } from "../platform/links";
 import { readyOverview, type AppState } from "../state/appState";
 import { useActions, useAppSelector } from "../state/bindings";
@@ -28,7 +27,7 @@ export function UsagePage() {
       labelledBy={TITLE_ID}
       header={
         <>
-          <PaneName id={TITLE_ID}>{lookupMessage("usage.title")}</PaneName>
+          <PaneName id={TITLE_ID}>{view.pageTitle}</PaneName>
           <PaneVersions />
           {view.kind === "signed-in" ? (
             <PaneActions>

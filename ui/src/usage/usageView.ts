@@ -4,7 +4,7 @@ import type { Account } from "../client/records";
 import { lookupMessage } from "../messages/lookup";
 import { formatMoney } from "../presentation/format";
 
-export type UsageView =
+export type UsageView = { pageTitle: string } & (
   | { kind: "signed-out"; title: string; body: string; action: string }
   | {
       kind: "signed-in";
@@ -15,11 +15,13 @@ export type UsageView =
       keySpend: string | null;
       details: string;
       consoleLabel: string;
-    };
+    }
+);
 
 export function usageView(account: Account | null): UsageView {
   if (account === null) {
     return {
+      pageTitle: lookupMessage("usage.title"),
       kind: "signed-out",
       title: lookupMessage("usage.signedOut.title"),
       body: lookupMessage("usage.signedOut.body"),
@@ -27,6 +29,7 @@ export function usageView(account: Account | null): UsageView {
     };
   }
   return {
+    pageTitle: lookupMessage("usage.title"),
     kind: "signed-in",
     topUp: lookupMessage("action.topUp"),
     balanceLabel: lookupMessage("balance.label"),
