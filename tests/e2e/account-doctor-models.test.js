@@ -207,6 +207,7 @@ describe("diagnostics and models", () => {
 
   test("the copied report masks the key", async () => {
     await waitText(main, "is set and takes precedence");
+    assert.ok(!(await bodyText(main)).includes(ENV_KEY));
     // The web view lets only a focused page write the clipboard; no window manager focuses it here.
     await main.emulateFocusedPage(true);
     await press(main, "Copy report");

@@ -165,6 +165,7 @@ describe("diagnostics page", () => {
     Object.defineProperty(navigator, "clipboard", { value: { writeText }, configurable: true });
     const { app, answer } = await mount();
     await answer("doctor", REPORT);
+    expect(document.body.textContent).not.toContain(KEY);
     await userEvent.click(screen.getByRole("button", { name: "Copy report" }));
     const text = (writeText.mock.calls[0] as unknown as [string])[0];
     expect(text).toContain("[warn] account.env: YUT_API_KEY=yt-[redacted] is set.");

@@ -102,7 +102,13 @@ describe("diagnostics page", () => {
         hint: "Repair it",
         setup: { connection: "broken-file", outdated: null },
       }),
-      check({ id: "account.key", group: "account", status: "warn", message: "expiring" }),
+      check({
+        id: "account.key",
+        group: "account",
+        status: "warn",
+        message: "expiring: yt-0123456789abcdef",
+        hint: "Replace yt-0123456789abcdef",
+      }),
       check({ id: "agent.codex", agent: "codex", status: "fail" }),
     ],
   };
@@ -142,6 +148,10 @@ describe("diagnostics page", () => {
       ["Connected apps", ["agent.kilo", "agent.codex"]],
       ["Other", ["tools.node"]],
     ]);
+    expect(shown.content.sections[0]?.rows[0]).toMatchObject({
+      message: "expiring: yt-[redacted]",
+      hint: "Replace yt-[redacted]",
+    });
     const [kilo, codex] = shown.content.sections[1]?.rows ?? [];
     expect(kilo).toMatchObject({
       icon: "warning",

@@ -16,7 +16,7 @@ import {
   type NewToast,
 } from "../state/appState";
 import type { LoadState } from "../state/loader";
-import { checkCounts, type ReportLabels } from "./report";
+import { checkCounts, maskKeys, type ReportLabels } from "./report";
 
 export type CheckStatus = DoctorCheck["status"];
 export type FixState = "hidden" | "busy" | "ready" | "disabled";
@@ -162,9 +162,10 @@ function checkRow(check: DoctorCheck, state: AppState): CheckRowView {
     status: check.status,
     icon: STATUS_ICONS[check.status],
     statusText: lookupMessage(`doctor.status.${check.status}`),
-    message: check.message,
+    // A key the program names is masked on the page as in the copied report.
+    message: maskKeys(check.message),
     tag: setupTag(check),
-    hint: check.hint ?? null,
+    hint: check.hint === undefined ? null : maskKeys(check.hint),
     fix: fixButton(check, state),
     failing: check.status === "fail",
   };
