@@ -46,6 +46,7 @@ type OpenDialog =
 const wholeState = (state: AppState) => state;
 
 function CheckRow({ row, onFix }: { row: CheckRowView; onFix: (agent: string) => void }) {
+  const { fix } = row;
   return (
     <li className={cx("doctor__check", row.failing && "doctor__check--failing")}>
       <Icon name={row.icon} size={18} className={`doctor__status doctor__status--${row.status}`} />
@@ -57,16 +58,16 @@ function CheckRow({ row, onFix }: { row: CheckRowView; onFix: (agent: string) =>
         {row.tag === null ? null : <p className="doctor__tag">{row.tag}</p>}
         {row.hint === null ? null : <p className="doctor__hint note">{row.hint}</p>}
       </div>
-      {row.fix === null ? null : (
+      {fix === null ? null : (
         <IconButton
           icon="wrench"
           size="small"
           variant="accent"
-          label={row.fix.label}
-          busy={row.fix.busy}
-          reason={row.fix.blocked}
-          disabled={row.fix.blocked !== null}
-          onClick={() => onFix(row.fix?.agent ?? "")}
+          label={fix.label}
+          busy={fix.busy}
+          reason={fix.blocked}
+          disabled={fix.blocked !== null}
+          onClick={() => onFix(fix.agent)}
         />
       )}
     </li>
