@@ -127,7 +127,11 @@ describe("sign-in in the browser", () => {
   it("shows a failed attempt under the button and allows another at once", async () => {
     const { finish } = await mount();
     await userEvent.click(screen.getByRole("button", { name: "Sign in with the browser" }));
-    await finish("loginWithBrowser", 0, { error: new YutError("YUT_LOGIN_TIMEOUT", "too late") });
+    await userEvent.click(screen.getByRole("button", { name: "Use an API key instead" }));
+    await userEvent.click(screen.getByRole("button", { name: "Sign in with the browser" }));
+    await finish("loginWithBrowser", 1, { error: new YutError("YUT_LOGIN_TIMEOUT", "too late") });
+    // Only leaving a wait hands the focus to the key field, not a failed attempt.
+    expect(keyField()).not.toHaveFocus();
     expect(screen.getByRole("alert")).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Sign in with the browser" })).toBeEnabled();
   });

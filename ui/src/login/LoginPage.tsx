@@ -110,6 +110,8 @@ export function LoginPage() {
     attempts.current += 1;
     const attempt = attempts.current;
     if (!mayStart(store.getSnapshot())) return;
+    // The key field takes the focus again only if this wait is left too.
+    setFocusKey(false);
     store.dispatch({ type: "browser-started", attempt });
     actions
       .loginWithBrowser((event) => store.dispatch({ type: "browser-url", attempt, url: event.url }))
