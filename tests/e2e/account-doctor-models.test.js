@@ -3,32 +3,10 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { artifacts, invoke, launch, sleep, waitFor } from "./app.js";
+import { artifacts, bodyText, invoke, launch, press, sleep, waitFor, waitText } from "./app.js";
 
 const KEY = "yt-E2eTyped7Key3For9Tests2Xy";
 const ENV_KEY = "yt-FromTheEnvironment0123456789";
-
-// Clicks the enabled button or link whose accessible name is `name` (or starts with it, for the
-// rail's rows that carry a status), inside `within` when given, waiting until there is one.
-function press(page, name, { within = "body", prefix = false } = {}) {
-  return waitFor(`the button "${name}"`, () =>
-    page.evaluate(
-      (name, within, prefix) => {
-        const found = [
-          ...(document.querySelector(within)?.querySelectorAll("button, a") ?? []),
-        ].find((element) => {
-          const label = (element.getAttribute("aria-label") ?? element.textContent).trim();
-          return !element.disabled && (prefix ? label.startsWith(name) : label === name);
-        });
-        found?.click();
-        return found !== undefined;
-      },
-      name,
-      within,
-      prefix,
-    ),
-  );
-}
 
 // What the system clipboard holds, pasted into a field of the page as a person would.
 async function pasted(page) {
@@ -46,14 +24,6 @@ async function pasted(page) {
     probe.remove();
     return probe.value;
   });
-}
-
-const bodyText = (page) => page.evaluate(() => document.body.innerText);
-
-function waitText(page, needle, present = true) {
-  return waitFor(`${present ? "" : "no "}"${needle}" on the page`, async () =>
-    (await bodyText(page)).includes(needle) === present ? true : undefined,
-  );
 }
 
 /** The status the rail shows beside "Diagnostics": its number, or 0 without one. */

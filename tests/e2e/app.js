@@ -228,4 +228,36 @@ export function trayIcon(app) {
   return undefined;
 }
 
+// Clicks the enabled button or link whose accessible name is `name` (or starts with it, for the
+// rail's rows that carry a status), inside the open dialog when `inDialog`, else inside `within`;
+// waits until there is one.
+export function press(page, name, { inDialog = false, within = "body", prefix = false } = {}) {
+  return waitFor(`the button "${name}"`, () =>
+    page.evaluate(
+      (name, scope, prefix) => {
+        const found = [
+          ...(document.querySelector(scope)?.querySelectorAll("button, a") ?? []),
+        ].find((element) => {
+          const label = (element.getAttribute("aria-label") ?? element.textContent).trim();
+          return !element.disabled && (prefix ? label.startsWith(name) : label === name);
+        });
+        found?.click();
+        return found !== undefined;
+      },
+      name,
+      inDialog ? '[role="dialog"]' : within,
+      prefix,
+    ),
+  );
+}
+
+export const bodyText = (page) => page.evaluate(() => document.body.innerText);
+
+// Waits until the page's text holds the needle (or, with `present` false, no longer does).
+export function waitText(page, needle, present = true) {
+  return waitFor(`${present ? "" : "no "}"${needle}" on the page`, async () =>
+    (await bodyText(page)).includes(needle) === present ? true : undefined,
+  );
+}
+
 export { sleep, waitFor };

@@ -3,31 +3,9 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { artifacts, invoke, launch, waitFor } from "./app.js";
+import { artifacts, invoke, launch, press, waitFor, waitText } from "./app.js";
 
 const KEY = "sk-e2e-route-key-0001";
-
-// Clicks the enabled button (or link) whose accessible name is `name`, inside the open dialog
-// when `inDialog`; waits until there is one.
-function press(page, name, { inDialog = false } = {}) {
-  return waitFor(`the button "${name}"`, () =>
-    page.evaluate(
-      (name, inDialog) => {
-        const scope = inDialog ? document.querySelector('[role="dialog"]') : document;
-        if (scope === null) return false;
-        const found = [...scope.querySelectorAll("button, a")].find(
-          (element) =>
-            !element.disabled &&
-            (element.getAttribute("aria-label") ?? element.textContent).trim() === name,
-        );
-        found?.click();
-        return found !== undefined;
-      },
-      name,
-      inDialog,
-    ),
-  );
-}
 
 // The input of the open dialog labelled `label` (a label element or an accessible name).
 async function field(page, label) {
@@ -57,14 +35,6 @@ async function field(page, label) {
 
 const type = async (page, label, text) => (await field(page, label)).type(text);
 const tick = async (page, label) => (await field(page, label)).click();
-
-const bodyText = (page) => page.evaluate(() => document.body.innerText);
-
-function waitText(page, needle, present = true) {
-  return waitFor(`${present ? "" : "no "}"${needle}" on the page`, async () =>
-    (await bodyText(page)).includes(needle) === present ? true : undefined,
-  );
-}
 
 async function openSettings(page, section) {
   await press(page, "Settings");
