@@ -3,6 +3,7 @@ import { hasMessage } from "../messages/lookup";
 import type { SessionsView } from "../presentation/sessions";
 import { account, agent, overview } from "../state/testing";
 import {
+  balanceShown,
   choiceItems,
   choiceLook,
   popoverModel,
@@ -90,6 +91,10 @@ describe("the popover's model", () => {
     ["signed out", null, false, null],
   ])("%s", (_name, held, signedIn, balance) => {
     expect(popoverModel(overview({ account: held }))).toMatchObject({ signedIn, balance });
+  });
+
+  it("shows the balance with two decimals, or a dash", () => {
+    expect([balanceShown(1234.5), balanceShown(null)]).toEqual(["$1,234.50", "—"]);
   });
 });
 

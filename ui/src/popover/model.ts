@@ -9,7 +9,7 @@ import {
   type PrimaryAction,
   type RailMark,
 } from "../presentation/display";
-import { displayPath } from "../presentation/format";
+import { displayPath, formatMoney } from "../presentation/format";
 import {
   recentProjects,
   resumeFor,
@@ -153,6 +153,11 @@ export function popoverModel(overview: Overview): PopoverModel {
     attention,
     rows,
   };
+}
+
+/** The balance in the header: US dollars with two decimals, or a dash when it is unknown. */
+export function balanceShown(balance: number | null): string {
+  return balance === null ? "—" : formatMoney(balance);
 }
 
 /** The action of a click on the row itself; none for a blocked row. */

@@ -17,3 +17,23 @@ export function shownDecision({ refresh, localeChanged, overview }: Showing): Sh
   if (refresh || overview !== "ready") return "refresh";
   return "nothing";
 }
+
+export interface ShownContext {
+  refreshAfterChange(): Promise<void>;
+  overviewStatus(): OverviewState["status"];
+  /** Read at the showing: the main window may have changed the language since the last one. */
+  localeChanged(): boolean;
+  reload(): void;
+}
+
+/** Carries out a showing's decision; the view resets itself on the same event. */
+export function onShown(refresh: boolean, context: ShownContext): ShownDecision {
+  const decision = shownDecision({
+    refresh,
+    localeChanged: context.localeChanged(),
+    overview: context.overviewStatus(),
+  });
+  if (decision === "reload") context.reload();
+  else if (decision === "refresh") void context.refreshAfterChange();
+  return decision;
+}
