@@ -4,11 +4,12 @@ import type { Overview, SessionList } from "../client/records";
 import { YutError } from "../client/errors";
 import { setLogSink } from "../messages/logger";
 import { createApp } from "../state/app";
-import { AppProvider } from "../state/bindings";
+import { PageRoot } from "../main/PageRoot";
+import { createBridge } from "../platform/bridge";
+import { createFakeIpc } from "../platform/fakeIpc";
 import { windowCache } from "../state/loader";
-import { agent, fakeApi, overview, settle } from "../state/testing";
+import { agent, fakeApi, overview, settle, testPage } from "../state/testing";
 import { PopoverApp } from "./PopoverApp";
-import type { PopoverShell } from "./shell";
 
 const HOUR = 3_600_000;
 const now = Date.now();
@@ -33,36 +34,36 @@ const shown: Overview = overview({
   ],
 });
 
-function fakeShell() {
-  const handlers: ((shown: boolean) => void)[] = [];
-  const shell = {
-    showMain: vi.fn(() => Promise.resolve(null)),
-    quit: vi.fn(() => Promise.resolve(null)),
-    hidePopover: vi.fn(() => Promise.resolve(null)),
-    sizePopover: vi.fn(() => Promise.resolve(null)),
-    onPopoverShown: vi.fn((handler: (shown: boolean) => void) => {
-      handlers.push(handler);
-      return () => undefined;
-    }),
-  } satisfies PopoverShell;
-  return { shell, show: (value: boolean) => handlers.forEach((handler) => handler(value)) };
+/** The popover's bridge over a scripted shell; `sent` lists a command's arguments in order. */
+function popoverPage() {
+  const ipc = createFakeIpc("popover");
+  for (const command of ["show_main", "quit", "hide_popover", "size_popover"]) {
+    ipc.handle(command, () => null);
+  }
+  const bridge = createBridge({ ipc, userAgent: "Windows" });
+  return {
+    page: { ...testPage(), bridge },
+    sent: (command: string) =>
+      ipc.calls.filter((call) => call.command === command).map((call) => call.args),
+    show: (value: boolean) => ipc.emit("yut://popover-shown", value),
+  };
 }
 
 async function mount() {
   const fake = fakeApi();
   const app = createApp(fake.api);
   void app.actions.refresh();
-  const { shell, show } = fakeShell();
+  const { page, sent, show } = popoverPage();
   render(
-    <AppProvider app={app}>
-      <PopoverApp shell={shell} />
-    </AppProvider>,
+    <PageRoot page={page} app={app} openLink={vi.fn()}>
+      <PopoverApp />
+    </PageRoot>,
   );
   await act(async () => {
     fake.of("overview")[0]!.reply.resolve(shown);
     await settle();
   });
-  return { app, fake, shell, show };
+  return { app, fake, sent, show };
 }
 
 const row = (name: RegExp) => screen.getByRole("button", { name });
@@ -93,9 +94,9 @@ describe("the popover", () => {
   });
 
   it("hands a row to connect over to the main window's agent page", async () => {
-    const { shell } = await mount();
+    const { sent } = await mount();
     await userEvent.click(row(/Copilot/));
-    expect(shell.showMain).toHaveBeenCalledWith({ view: "agent", agent: "copilot" });
+    expect(sent("show_main")).toEqual([{ navigation: { view: "agent", agent: "copilot" } }]);
   });
 
   it("opens the newest project in one click, showing Opening until it settles", async () => {
@@ -136,7 +137,7 @@ describe("the popover", () => {
   });
 
   it("lists a project's session to continue, and Escape closes the list before hiding", async () => {
-    const { fake, shell } = await mount();
+    const { fake, sent } = await mount();
     const toggle = screen.getByRole("button", { name: "Choose a project" });
     await userEvent.click(toggle);
     expect(toggle).toHaveAttribute("aria-expanded", "true");
@@ -180,9 +181,9 @@ describe("the popover", () => {
     fireEvent.keyDown(window, { key: "Escape" });
     expect(screen.queryByRole("list", { name: /Recent projects/ })).toBeNull();
     expect(toggle).toHaveFocus();
-    expect(shell.hidePopover).not.toHaveBeenCalled();
+    expect(sent("hide_popover")).toEqual([]);
     fireEvent.keyDown(window, { key: "Escape" });
-    expect(shell.hidePopover).toHaveBeenCalledTimes(1);
+    expect(sent("hide_popover")).toHaveLength(1);
   });
 
   it("moves the focus round with the arrows and ignores keys with modifiers", async () => {
@@ -197,17 +198,17 @@ describe("the popover", () => {
   });
 
   it("sends its height once per change", async () => {
-    const { shell } = await mount();
-    const heights = shell.sizePopover.mock.calls.map(([height]) => height);
+    const { sent } = await mount();
+    const heights = sent("size_popover").map((args) => args?.height);
     expect(heights.length).toBeGreaterThan(0);
     expect(new Set(heights).size).toBe(heights.length);
   });
 
   it("performs the footer's buttons directly", async () => {
-    const { shell } = await mount();
+    const { sent } = await mount();
     await userEvent.click(screen.getByRole("button", { name: "Settings" }));
     await userEvent.click(screen.getByRole("button", { name: "Quit YUT" }));
-    expect(shell.showMain).toHaveBeenCalledWith({ view: "settings" });
-    expect(shell.quit).toHaveBeenCalled();
+    expect(sent("show_main")).toEqual([{ navigation: { view: "settings" } }]);
+    expect(sent("quit")).toHaveLength(1);
   });
 });

@@ -2,21 +2,23 @@
 // projects, and the footer; sized to its content and reset on every showing.
 import { useMemo, useRef, useState } from "react";
 import { ErrorBanner } from "../kit/Banner";
-import { Spinner } from "../kit/controls";
+import { Spinner } from "../kit/Spinner";
 import { lookupMessage } from "../messages/lookup";
+import { failureText } from "../presentation/errors";
 import { sessionsView } from "../presentation/sessions";
 import { useActions, useAppSelector, useLocalStore } from "../state/bindings";
 import { useAgentSessions } from "../state/dataHooks";
+import { useBridge } from "../state/page";
 import { usePopoverKeys, usePopoverReset, usePopoverSizing } from "./hooks";
 import { popoverModel, type PopoverAction } from "./model";
 import { runDirect, runRowAction, type PopoverSurroundings } from "./perform";
 import { PopoverFooter } from "./PopoverFooter";
 import { PopoverHeader } from "./PopoverHeader";
 import { AppsList, AttentionList } from "./PopoverRows";
-import type { PopoverShell } from "./shell";
 import { expandedReducer, IDLE, openStepReducer } from "./steps";
 
-export function PopoverApp({ shell }: { shell: PopoverShell }) {
+export function PopoverApp() {
+  const shell = useBridge();
   const overview = useAppSelector((state) => state.overview);
   const actions = useActions();
   const [step, stepStore] = useLocalStore(openStepReducer, IDLE);
@@ -59,7 +61,10 @@ export function PopoverApp({ shell }: { shell: PopoverShell }) {
               </p>
             </div>
           ) : overview.status === "failed" ? (
-            <ErrorBanner error={overview.error} onRetry={() => void actions.refresh()} />
+            <ErrorBanner
+              failure={failureText(overview.error)}
+              onRetry={() => void actions.refresh()}
+            />
           ) : model === null ? null : (
             <>
               <AttentionList items={model.attention} step={step} onRun={runRow} />

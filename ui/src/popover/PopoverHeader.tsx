@@ -1,4 +1,5 @@
-import { Button, ExternalLink } from "../kit/controls";
+import { Button } from "../kit/Button";
+import { ExternalLink } from "../kit/ExternalLink";
 import { brandLogos } from "../kit/logos";
 import { lookupMessage } from "../messages/lookup";
 import { consoleUrl } from "../platform/links";

@@ -1,11 +1,12 @@
 // The attention list and the apps list, each with the failure banner of the row it holds.
 import { AgentIcon } from "../kit/AgentIcon";
 import { ErrorBanner } from "../kit/Banner";
-import { Explained } from "../kit/controls";
+import { Explained } from "../kit/Explained";
 import { IconButton } from "../kit/IconButton";
 import { Icon } from "../kit/icons";
 import { NavRow } from "../kit/NavRow";
 import { lookupMessage, lookupRef } from "../messages/lookup";
+import { failureText } from "../presentation/errors";
 import type { SessionsView } from "../presentation/sessions";
 import {
   folderHandOver,
@@ -27,7 +28,7 @@ function FailureBanner({ step, keys }: { step: OpenStep; keys: readonly string[]
   if (failed === null) return null;
   return (
     <ErrorBanner
-      error={failed.error}
+      failure={failureText(failed.error)}
       title={lookupMessage("popover.failed", { name: failed.name })}
     />
   );

@@ -1,9 +1,9 @@
 // An expanded row's recent projects, each opening a terminal there or continuing its last session.
 import { useEffect, useRef } from "react";
-import { Skeleton } from "../kit/controls";
 import { IconButton, QuietFailure } from "../kit/IconButton";
 import { Icon } from "../kit/icons";
 import { NavRow } from "../kit/NavRow";
+import { Skeleton } from "../kit/Skeleton";
 import { lookupMessage, lookupRef } from "../messages/lookup";
 import type { SessionsView } from "../presentation/sessions";
 import {
