@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import type { Overview, SessionList } from "../client/records";
+import type { Overview } from "../client/records";
 import { YutError } from "../client/errors";
 import { setLogSink } from "../messages/logger";
 import { createApp } from "../state/app";
@@ -8,7 +8,7 @@ import { PageRoot } from "../main/PageRoot";
 import { createBridge } from "../platform/bridge";
 import { createFakeIpc } from "../platform/fakeIpc";
 import { windowCache } from "../state/loader";
-import { agent, fakeApi, overview, settle, testPage } from "../state/testing";
+import { agent, fakeApi, overview, sessionList, settle, testPage } from "../state/testing";
 import { PopoverApp } from "./PopoverApp";
 
 const HOUR = 3_600_000;
@@ -142,23 +142,9 @@ describe("the popover", () => {
     await userEvent.click(toggle);
     expect(toggle).toHaveAttribute("aria-expanded", "true");
     expect(screen.getByRole("status", { name: "" }).textContent).toContain("Loading sessions");
-    const list: SessionList = {
-      agent: "claude-code",
-      supported: true,
-      deletable: true,
-      line: null,
-      sessions: [
-        {
-          id: "s1",
-          dir: "/home/ann/shop",
-          title: "Fix rounding",
-          updatedAt: new Date(now).toISOString(),
-          branch: null,
-          blocked: null,
-          action: "resume",
-        },
-      ],
-    };
+    const list = sessionList("claude-code", [
+      { id: "s1", dir: "/home/ann/shop", title: "Fix rounding" },
+    ]);
     await act(async () => {
       fake.of("sessions")[0]!.reply.resolve(list);
       await settle();

@@ -44,8 +44,10 @@ export function usePopoverKeys(
           return;
       }
     };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
+    // Ahead of a shown tooltip, which takes Escape for itself: Escape here always closes the
+    // list or hides the popover, and the tooltip goes with it.
+    window.addEventListener("keydown", onKey, true);
+    return () => window.removeEventListener("keydown", onKey, true);
   }, [panel, expanded, shell]);
 }
 
