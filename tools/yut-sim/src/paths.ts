@@ -11,6 +11,8 @@ export interface Paths {
   faults: string;
   settings: string;
   orphans: string;
+  /** One JSON line per open, with the surface and session asked for. */
+  opens: string;
   credentials: string;
   recents: string;
   /** The custom routes with their keys. */
@@ -39,6 +41,7 @@ export function pathsFor(home: string): Paths {
     faults: join(sim, "faults.json"),
     settings: join(sim, "settings.json"),
     orphans: join(sim, "orphans.txt"),
+    opens: join(sim, "opens.jsonl"),
     credentials: join(home, "credentials.json"),
     recents: join(home, "recents.json"),
     routes: join(home, "routes.json"),

@@ -224,6 +224,21 @@ describe("sessions and projects", () => {
   it("opening a project writes recents.json and the overview lists it first", async () => {
     const notes = use.sandbox.path("sim", "projects", "notes");
     await use.api.open("claude-code", { dir: notes });
+    await use.api.open("claude-code", {
+      dir: notes,
+      surface: "cli",
+      session: "4f1c2a9e-0b7d-4e51-9c3a-2d8f6b1e7a10",
+    });
+    const opens = readFileSync(use.sandbox.path("sim", "opens.jsonl"), "utf8").trim().split("\n");
+    expect(opens.map((line) => JSON.parse(line) as unknown)).toMatchObject([
+      { agent: "claude-code", dir: notes, surface: null, session: null },
+      {
+        agent: "claude-code",
+        dir: notes,
+        surface: "cli",
+        session: "4f1c2a9e-0b7d-4e51-9c3a-2d8f6b1e7a10",
+      },
+    ]);
     const recents = JSON.parse(readFileSync(use.sandbox.path("recents.json"), "utf8")) as unknown[];
     expect(recents[0]).toMatchObject({ agent: "claude-code", dir: notes });
     expect((await use.api.overview()).recents[0]).toMatchObject({

@@ -84,6 +84,27 @@ describe("start of the page", () => {
     expect(ipc.calls.map((call) => call.command)).not.toContain("yut");
   });
 
+  it("the popover refreshes when shown and renders its own view", async () => {
+    document.body.innerHTML = '<div id="root"></div>';
+    vi.spyOn(document, "hasFocus").mockReturnValue(false);
+    const { ipc, bridge } = bridgeFor("popover");
+    ipc.handle("size_popover", () => null);
+    await act(async () => {
+      startPage(bridge, english);
+      await settle();
+    });
+    await act(async () => {
+      ipc.emit("yut://popover-shown", true);
+      await settle();
+    });
+    expect(ipc.calls.filter((call) => call.command === "yut")).toHaveLength(1);
+    await act(async () => {
+      await vi.dynamicImportSettled();
+      await settle();
+    });
+    expect(document.querySelector(".popover")).not.toBeNull();
+  });
+
   it("carries a navigation request from the popover to the main window's state", async () => {
     document.body.innerHTML = '<div id="root"></div>';
     const { ipc, bridge } = bridgeFor("main");

@@ -1,7 +1,7 @@
 // What runs first in either window: the bridge to the shell and the page's language, which window
 // it is, the document's markers, the logger, the theme, the window's application and its events,
 // then the window's root view, handed the bridge, the language and the application.
-import { StrictMode } from "react";
+import { lazy, StrictMode, Suspense } from "react";
 import { createRoot } from "react-dom/client";
 import { pageLanguage, type PageLanguage } from "../messages/language";
 import { logError, setLogSink } from "../messages/logger";
@@ -12,6 +12,7 @@ import { detachedIpc } from "../platform/ipc";
 import { names } from "../client/names";
 import { createApp, type App } from "../state/app";
 import { watchedFiles } from "../state/appState";
+import { followShowings } from "../popover/follow";
 import { handleNavigation } from "../state/navigation";
 import { createUpdateController } from "../state/update";
 import { followChanges, watchRegistration } from "../state/watch";
@@ -20,6 +21,11 @@ import { PageRoot } from "./PageRoot";
 import { linkOpener } from "./openLink";
 import { installScrollMarker } from "./scrollMarker";
 import { watchTheme } from "./theme";
+
+// Only the popover's window parses the popover's view.
+const PopoverApp = lazy(() =>
+  import("../popover/PopoverApp").then((module) => ({ default: module.PopoverApp })),
+);
 
 export interface Started {
   app: App;
@@ -63,6 +69,7 @@ export function startPage(
   const updates = createUpdateController(bridge.updater);
 
   if (popover) {
+    followShowings(bridge, app, language, () => doc.defaultView?.location.reload());
     if (doc.hasFocus()) void actions.refresh();
   } else {
     bridge.enableDragRegions((error) => logError("window: moving the window failed", error));
@@ -86,7 +93,13 @@ export function startPage(
         app={app}
         openLink={linkOpener(bridge.openUrl)}
       >
-        {popover ? null : <MainApp />}
+        {popover ? (
+          <Suspense fallback={null}>
+            <PopoverApp />
+          </Suspense>
+        ) : (
+          <MainApp />
+        )}
       </PageRoot>
     </StrictMode>,
   );

@@ -7,3 +7,4 @@ export * from "./preview";
 export * from "./copy";
 export * from "./sessions";
 export * from "./modelGroups";
+export * from "./surfaces";

@@ -1,7 +1,7 @@
 // Test helpers for the state: a command-line client whose every call is a promise the test
 // settles, and small agent and overview records.
 import type { CliApi } from "../client/api";
-import type { Account, Agent, Overview } from "../client/records";
+import type { Account, Agent, Overview, Session, SessionList } from "../client/records";
 import { pageLanguage } from "../messages/language";
 import { createBridge } from "../platform/bridge";
 import { createFakeIpc } from "../platform/fakeIpc";
@@ -139,4 +139,25 @@ export function captureLogs(): { logged: string[] } {
     vi.restoreAllMocks();
   });
   return capture;
+}
+
+/** One agent's session list, each session resumable and updated now unless said otherwise. */
+export function sessionList(
+  agentId: string,
+  sessions: (Partial<Session> & Pick<Session, "id" | "dir">)[],
+): SessionList {
+  return {
+    agent: agentId,
+    supported: true,
+    deletable: true,
+    line: null,
+    sessions: sessions.map((session) => ({
+      title: null,
+      updatedAt: new Date().toISOString(),
+      branch: null,
+      blocked: null,
+      action: "resume",
+      ...session,
+    })),
+  };
 }

@@ -1,5 +1,6 @@
 // Opening agents in project folders, and listing and deleting their sessions.
-import { existsSync, statSync } from "node:fs";
+import { appendFileSync, existsSync, mkdirSync, statSync } from "node:fs";
+import { dirname } from "node:path";
 import { optionValue, parseArgs, usageError } from "../args";
 import { findAgent, isInstalled } from "../agents";
 import type { Context } from "../context";
@@ -48,6 +49,16 @@ export async function open(ctx: Context, args: string[]) {
   const recents = readRecents(ctx).filter((entry) => !(entry.agent === id && entry.dir === dir));
   recents.unshift({ agent: id, dir, at: ctx.now() });
   writeJson(ctx.paths.recents, recents.slice(0, RECENTS_KEPT));
+  // Tests read what was asked for: the agent's window or terminal is not really started.
+  mkdirSync(dirname(ctx.paths.opens), { recursive: true });
+  const opened = {
+    agent: id,
+    dir,
+    surface: surface ?? null,
+    session: sessionId ?? null,
+    at: ctx.now(),
+  };
+  appendFileSync(ctx.paths.opens, `${JSON.stringify(opened)}\n`);
   ctx.out.say(ctx.t("open.done", { name, dir: dir ?? "~" }));
   return { agent: id, dir, launched: true };
 }

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Development only: renders the main window over the harness in headless Chromium in both themes,
-# languages and platforms, at the minimum and the default size, and lists layout faults.
+# Development only: renders the main window (at the minimum and the default size) and the popover
+# over the harness in headless Chromium in both themes, languages and platforms, and lists layout
+# faults.
 # Run from ui/: sh src/main/harness/check-layout.sh
 set -eu
 out=$(mktemp -d)
@@ -26,6 +27,23 @@ for size in 820,560 1040,700; do
           fi
         done
       done
+    done
+  done
+done
+# The popover: 340 pixels wide, at the tallest height the shell gives it.
+for theme in light dark; do
+  for lang in en zh; do
+    for page in "expand=1" "banner=signed-out" "screen=failed" "screen=loading"; do
+      query="check=1&window=popover&theme=$theme&lang=$lang&platform=windows&$page"
+      found=$(timeout 60 /usr/bin/chromium --headless --no-sandbox --disable-gpu \
+        --allow-file-access-from-files --virtual-time-budget=5000 --window-size=340,560 \
+        --user-agent="Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36" \
+        --dump-dom "file://$out/index.html?$query" 2>/dev/null |
+        sed -n 's/.*<pre id="layout-check">\(.*\)<\/pre>.*/\1/p')
+      if [ "$found" != "[]" ]; then
+        echo "340,560 $query: ${found:-no report}"
+        status=1
+      fi
     done
   done
 done

@@ -12,7 +12,8 @@ import { createApp } from "../../state/app";
 import type { SettingsSection } from "../../state/appState";
 import { windowCache } from "../../state/loader";
 import { createUpdateController } from "../../state/update";
-import { agent, account, overview as makeOverview } from "../../state/testing";
+import { agent, account, overview as makeOverview, sessionList } from "../../state/testing";
+import { PopoverApp } from "../../popover/PopoverApp";
 import { MainApp } from "../MainApp";
 import { PageRoot } from "../PageRoot";
 import { installScrollMarker } from "../scrollMarker";
@@ -115,6 +116,58 @@ const SPEED_REPORT: SpeedReport = {
     },
   ],
 };
+// The popover at its widest: eleven installed agents in every kind of row, long folders and titles.
+const LONG = "/home/annabelle-fitzgerald-montgomery/projects/customer-portal-with-a-long-name";
+const popoverAgents: Agent[] = [
+  agent({
+    id: "claude-desktop",
+    name: "Claude Desktop",
+    surfaces: ["desktop", "cli"],
+    appPath: "/Applications/Claude.app",
+    cliVersion: "2.1.4",
+    connection: "connected",
+  }),
+  agent({ id: "claude-code", name: "Claude Code", connection: "connected" }),
+  agent({ id: "codex", name: "Codex", connection: "outdated" }),
+  agent({ id: "copilot", name: "GitHub Copilot", connection: "available" }),
+  agent({ id: "grok", name: "Grok", connection: "foreign" }),
+  agent({ id: "hermes", name: "Hermes", connection: "broken-file" }),
+  agent({ id: "kilo", name: "Kilo Code", connection: "connected-edited" }),
+  agent({ id: "opencode", name: "OpenCode", connection: "standby" }),
+  agent({ id: "pi", name: "Pi", connection: "unreadable" }),
+  agent({ id: "qwen", name: "Qwen Code", connection: "available", mode: "launch" }),
+  agent({
+    id: "workbuddy",
+    name: "WorkBuddy",
+    surfaces: ["desktop"],
+    appPath: "/Applications/WorkBuddy.app",
+    cliVersion: null,
+    connection: "standby",
+  }),
+];
+const popoverRecents = [
+  { agent: "claude-code", dir: `${LONG}-and-more-words-after-it`, at: Date.now() - 60_000 },
+  {
+    agent: "claude-code",
+    dir: "C:\\Users\\ann\\source\\repos\\inventory-service-backend",
+    at: Date.now() - 3_600_000,
+  },
+  { agent: "claude-code", dir: "/srv/x", at: Date.now() - 7_200_000 },
+  {
+    agent: "codex",
+    dir: `${LONG}/packages/a-deeply-nested-workspace-package`,
+    at: Date.now() - 90_000,
+  },
+  { agent: "claude-desktop", dir: "/home/ann/notes", at: Date.now() - 120_000 },
+];
+const popoverSessions = sessionList("claude-code", [
+  {
+    id: "s1",
+    dir: `${LONG}-and-more-words-after-it`,
+    title:
+      "Work out why the invoice totals drift by a cent when the currency conversion runs twice",
+  },
+]);
 
 function banner(kind: string | null): Partial<Overview> {
   switch (kind) {
@@ -165,13 +218,18 @@ export function mount(query: URLSearchParams): void {
   applyTheme();
   if (root.getAttribute("data-platform") === "windows") installScrollMarker();
   const screen = query.get("screen") ?? "ready";
-  const shown = makeOverview({ agents, ...banner(query.get("banner")) });
+  const popover = query.get("window") === "popover";
+  const shown = makeOverview({
+    ...(popover ? { agents: popoverAgents, recents: popoverRecents } : { agents }),
+    ...banner(query.get("banner")),
+  });
   const api = new Proxy({} as CliApi, {
     get: (_target, method) => () => {
       if (method === "routes") return Promise.resolve(routes);
       if (method === "doctor") return Promise.resolve(DOCTOR_REPORT);
       if (method === "models") return Promise.resolve(MODELS);
       if (method === "speedtest") return Promise.resolve(SPEED_REPORT);
+      if (popover && method === "sessions") return Promise.resolve(popoverSessions);
       if (method !== "overview") return Promise.reject(new Error("not in the harness"));
       if (screen === "loading") return new Promise(() => undefined);
       if (screen === "failed") {
@@ -201,7 +259,14 @@ export function mount(query: URLSearchParams): void {
     });
   }
   const app = createApp(api);
-  void app.actions.refresh();
+  void app.actions.refresh().then(() => {
+    // The popover's project list opens on a click only.
+    if (query.get("expand") !== null) {
+      setTimeout(() => {
+        document.querySelector<HTMLElement>('[aria-controls="choices-claude-code"]')?.click();
+      }, 0);
+    }
+  });
   const section = query.get("settings");
   if (section !== null) app.actions.openSettings(section as SettingsSection);
   const selected = query.get("agent");
@@ -228,7 +293,7 @@ export function mount(query: URLSearchParams): void {
       app={app}
       openLink={() => undefined}
     >
-      <MainApp />
+      {popover ? <PopoverApp /> : <MainApp />}
     </PageRoot>,
   );
   if (query.get("check") !== null) {

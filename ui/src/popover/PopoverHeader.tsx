@@ -1,0 +1,37 @@
+import { Button } from "../kit/Button";
+import { ExternalLink } from "../kit/ExternalLink";
+import { brandLogos } from "../kit/logos";
+import { lookupMessage } from "../messages/lookup";
+import { consoleUrl } from "../platform/links";
+import { balanceShown, type PopoverAction, type PopoverModel } from "./model";
+
+const SIGN_IN: PopoverAction = { type: "main", navigation: { view: "login" } };
+
+export function PopoverHeader({
+  model,
+  onAction,
+}: {
+  model: PopoverModel | null;
+  onAction: (action: PopoverAction) => void;
+}) {
+  return (
+    <header className="popover__header">
+      <img
+        className="brand-logo popover__logo"
+        src={brandLogos.wordmark}
+        alt={lookupMessage("app.title")}
+      />
+      {model === null ? null : model.signedIn ? (
+        <ExternalLink address={consoleUrl("wallet")} className="popover__balance">
+          <span className="popover__balance-label">{lookupMessage("balance.label")}</span>
+          <span className="popover__balance-amount">{balanceShown(model.balance)}</span>
+          <span className="popover__balance-action">{lookupMessage("action.topUp")}</span>
+        </ExternalLink>
+      ) : (
+        <Button size="small" variant="quiet" onClick={() => onAction(SIGN_IN)}>
+          {lookupMessage("popover.signIn")}
+        </Button>
+      )}
+    </header>
+  );
+}
