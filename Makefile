@@ -7,9 +7,9 @@ JOBS ?= $(shell nproc)
 
 # Debian packages the build and the tests need; installed only when something is missing.
 APT_PACKAGES := cmake g++ make pkg-config git nodejs npm qt6-base-dev qt6-webengine-dev \
-  qt6-webchannel-dev nlohmann-json3-dev libsodium-dev libbrotli-dev brotli libgtest-dev \
+  qt6-webchannel-dev nlohmann-json3-dev libsodium-dev libarchive-dev libbrotli-dev brotli libgtest-dev \
   libgmock-dev libbenchmark-dev xvfb xauth minisign trayer xdotool x11-utils libxcb1-dev \
-  clang-format fonts-wqy-microhei
+  clang-format fonts-wqy-microhei openssl
 
 # A Node.js installed from elsewhere carries npm without Debian's npm package.
 deps-system:

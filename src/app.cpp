@@ -11,6 +11,7 @@
 #include "pool.h"
 #include "text.h"
 #include "tray.h"
+#include "update/updater.h"
 #include "watch.h"
 
 namespace yut {
@@ -32,6 +33,16 @@ std::shared_ptr<Popover> App::popover() const {
 std::shared_ptr<Watch> App::watch() const {
   std::lock_guard lock(mutex_);
   return watch_;
+}
+
+std::shared_ptr<Updater> App::updater() const {
+  std::lock_guard lock(mutex_);
+  return updater_;
+}
+
+void App::manage(std::shared_ptr<Updater> updater) {
+  std::lock_guard lock(mutex_);
+  updater_ = std::move(updater);
 }
 
 void App::manage(std::shared_ptr<Installation> installation) {

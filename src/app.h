@@ -22,6 +22,7 @@
 namespace yut {
 
 class Installation;
+class Updater;
 class Watch;
 
 inline constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
@@ -45,8 +46,10 @@ public:
   std::shared_ptr<Popover> popover() const;
   std::shared_ptr<Watch> watch() const;
   void manage(std::shared_ptr<Installation> installation);
+  std::shared_ptr<Updater> updater() const;
   void manage(std::shared_ptr<Popover> popover);
   void manage(std::shared_ptr<Watch> watch);
+  void manage(std::shared_ptr<Updater> updater);
 
 private:
   Host &host_;
@@ -55,6 +58,7 @@ private:
   std::shared_ptr<Installation> installation_;
   std::shared_ptr<Popover> popover_;
   std::shared_ptr<Watch> watch_;
+  std::shared_ptr<Updater> updater_;
 };
 
 // The configuration and the front end's files the shell serves both windows from.

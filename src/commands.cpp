@@ -12,6 +12,7 @@
 #include "pool.h"
 #include "remembered.h"
 #include "tray.h"
+#include "update/updater.h"
 #include "watch.h"
 
 namespace yut {
@@ -76,6 +77,33 @@ Result<std::string> watch_paths_task(App &app, const Call &call) {
     return fail(done.error());
   }
   return std::string(kNull);
+}
+
+// Check and install; the download's events go to the installing window only.
+Result<std::string> updater_task(App &app, const Call &call) {
+  auto updater = app.updater();
+  if (!updater) {
+    return fail(state_missing(call.command, "Updater"));
+  }
+  const CommandArgs reader(call.command, call.args);
+  if (call.command == names().operations.updaterCheck) {
+    auto timeout = reader.optional_count("timeoutMs");
+    auto found = timeout ? updater->check(check_limit(*timeout)) : fail(timeout.error());
+    if (!found) {
+      return fail(found.error());
+    }
+    return found->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+  auto id = reader.value("id");
+  if (!id) {
+    return fail(id.error());
+  }
+  Host &host = app.host();
+  const std::string window = call.window;
+  auto done = updater->install(*id, [&host, window](const nlohmann::json &event) {
+    log_err("update.progress", host.emit_to(window, names().events.updateProgress, event));
+  });
+  return done ? Result<std::string>(std::string(kNull)) : fail(done.error());
 }
 
 void reply_paths(Call &call, bool multiple, const Result<std::vector<std::string>> &chosen) {
@@ -198,7 +226,7 @@ bool dispatch_operation(App &app, Call &call) {
       host.exit(0);
     }
   } else if (name == op.updaterCheck || name == op.updaterInstall) {
-    call.respond(fail("the updater is not part of this build"));
+    run_task(app, call, updater_task);
   } else if (name == op.windowToggleMaximize) {
     reply_done(call, host.toggle_maximize(call.window));
   } else {

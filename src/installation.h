@@ -94,6 +94,10 @@ Result<EnsureOutcome> ensure_core(Installation &installation);
 // Logs "core.invalidate" with {"reason": reason}.
 void invalidate_core(Installation &installation, std::string_view reason);
 
+// Runs `program --version` (10 s, no input) and reads its version; nothing when the path is not a
+// file, the run fails or exits non-zero, or the output holds no version where it must.
+std::optional<Version> probe_version(const std::filesystem::path &program);
+
 // The shipped copy <resource_dir>/resources/yut when it is a regular file (links followed).
 std::optional<std::filesystem::path>
 find_bundled_program(const std::filesystem::path &resource_dir);

@@ -52,10 +52,6 @@ Result<Decision> decide_install(const std::optional<Version> &shipped,
                                 const std::filesystem::path &installed_path,
                                 const std::function<bool()> &same_files);
 
-// Runs `program --version` (10 s, no input) and reads its version; nothing when the path is not a
-// file, the run fails or exits non-zero, or the output holds no version where it must.
-std::optional<Version> probe_version(const std::filesystem::path &program);
-
 // The size and last-write time of a file (links followed); nothing for a folder, an unreadable
 // path, a time before 1970 or one whose nanoseconds do not fit in 64 bits.
 std::optional<Fingerprint> fingerprint_file(const std::filesystem::path &file);
