@@ -13,12 +13,11 @@ namespace yut {
 
 namespace {
 
-// The release service: its host, and the public half of the key that signs update packages.
-constexpr std::string_view kUpdateHost = "releases.yut.invalid";
+#if !defined(YUT_UPDATE_ENDPOINT) || !defined(YUT_UPDATE_PUBKEY)
+#error "the release service's address and key are build settings (YUT_UPDATE_ENDPOINT, YUT_UPDATE_PUBKEY)"
+#endif
+
 constexpr std::string_view kReleasePath = "/desktop/alpha/latest.json";
-constexpr std::string_view kUpdatePubkey =
-    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgOTI3QTZGMjY2NDkxRkRGMQpSV1R4L1pGa0pt"
-    "OTZraWo5R01qSTFIeGNmZXIxRWl1Tk95bW1OQWcxcUtaSVpWckhISGc0andoSQo=";
 
 // The page bridge runs over the web channel, not the network; these are the only addresses a
 // page script may connect to, so no script can reach anything else.
@@ -62,8 +61,8 @@ AppConfig make_config() {
       {"connect-src", {std::string(kIpcScheme), std::string(kIpcOrigin)}},
   });
 
-  config.updater.endpoints = {"https://" + std::string(kUpdateHost) + std::string(kReleasePath)};
-  config.updater.pubkey = std::string(kUpdatePubkey);
+  config.updater.endpoints = {YUT_UPDATE_ENDPOINT};
+  config.updater.pubkey = YUT_UPDATE_PUBKEY;
   config.updater.require_signed_version = true;
 
   const Operations &op = names().operations;

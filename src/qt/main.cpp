@@ -6,12 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "app.h"
 #include "devtools.h"
+#include "https_downloader.h"
 #include "names.h"
 #include "platform/paths.h"
+#include "pool.h"
 #include "qt_host.h"
+#include "update/updater.h"
+#include "update_build.h"
 #include "web_page.h"
 
 namespace yut {
@@ -52,7 +57,25 @@ void prepare_environment() {
   }
 }
 
+// The updater of the folder this executable runs from; first it tidies what an install that was
+// cut short left beside that folder.
+void start_updater(App &app, const AppConfig &config, const std::filesystem::path &folder) {
+  UpdateBuild build = update_build();
+  UpdaterSettings settings{build.updater.endpoints.front(), build.updater.pubkey,
+                           build.updater.require_signed_version, config.product.version, folder};
+  auto updater = std::make_shared<Updater>(
+      std::move(settings), std::make_shared<HttpsDownloader>(build.extra_ca_pem));
+  app.manage(updater);
+  spawn_blocking([updater] { updater->clean_up(); });
+}
+
 [[noreturn]] void run(int argc, char **argv) {
+  // The updater's probe of a staged executable: it must load and say which version it is.
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::printf("yut-desktop %s\n", app_config().product.version.c_str());
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
   g_default_handler = qInstallMessageHandler(on_qt_message);
   prepare_environment();
   (void)names(); // a names table that does not parse ends the process here
@@ -77,6 +100,9 @@ void prepare_environment() {
     }
     if (auto done = setup_app(app, home_dir(), resources); !done) {
       fatal(done.error());
+    }
+    if (resources) {
+      start_updater(app, *context.config, *resources);
     }
   });
   const int code = QApplication::exec();

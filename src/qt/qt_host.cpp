@@ -44,7 +44,8 @@ bool on_main_thread() { return QThread::currentThread() == QCoreApplication::ins
 
 } // namespace
 
-QtHost::QtHost(const AppContext &context) : context_(context) {
+QtHost::QtHost(const AppContext &context)
+    : context_(context), program_(QCoreApplication::applicationFilePath()) {
   // A named profile keeps the pages' local storage between starts.
   profile_ = new QWebEngineProfile(QStringLiteral("yut"), this);
   scheme_ = new AssetScheme(context_.assets, context_.config->csp, this);
@@ -407,9 +408,8 @@ Result<void> QtHost::reveal_item(std::string_view path) {
 }
 
 Result<void> QtHost::relaunch() {
-  const QString program = QCoreApplication::applicationFilePath();
-  if (!QProcess::startDetached(program, {})) {
-    return fail("could not start " + program.toStdString());
+  if (!QProcess::startDetached(program_, {})) {
+    return fail("could not start " + program_.toStdString());
   }
   return {};
 }

@@ -69,6 +69,9 @@ private:
                   const QString &target);
 
   const AppContext &context_;
+  // The executable's path at start: an installed update swaps the folder it names, and
+  // relaunching starts what is there now.
+  const QString program_;
   App *app_ = nullptr;
   QWebEngineProfile *profile_ = nullptr;
   AssetScheme *scheme_ = nullptr;
