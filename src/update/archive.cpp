@@ -121,7 +121,7 @@ Result<void> unpack_package(const std::filesystem::path &package,
     }
     const auto type = archive_entry_filetype(entry);
     const char *hardlink = archive_entry_hardlink(entry);
-    if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) {
+    if (hardlink == nullptr && type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) {
       return fail("the update package holds a device or other special file: " + *path);
     }
     if (type == AE_IFLNK) {
