@@ -14,7 +14,8 @@ namespace yut {
 namespace {
 
 #if !defined(YUT_UPDATE_ENDPOINT) || !defined(YUT_UPDATE_PUBKEY)
-#error "the release service's address and key are build settings (YUT_UPDATE_ENDPOINT, YUT_UPDATE_PUBKEY)"
+#error                                                                                             \
+    "the release service's address and key are build settings (YUT_UPDATE_ENDPOINT, YUT_UPDATE_PUBKEY)"
 #endif
 
 constexpr std::string_view kReleasePath = "/desktop/alpha/latest.json";

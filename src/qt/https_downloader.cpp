@@ -23,14 +23,16 @@ public:
     reply_->setParent(this);
     stall_.setSingleShot(true);
     stall_.setInterval(limits.stall);
-    connect(&stall_, &QTimer::timeout, this,
-            [this] { end(std::unexpected(FetchError{FetchError::Kind::Stalled, {}})); });
+    connect(&stall_, &QTimer::timeout, this, [this] {
+      end(std::unexpected(FetchError{FetchError::Kind::Stalled, {}}));
+    });
     stall_.start();
     if (limits.total) {
       total_.setSingleShot(true);
       total_.setInterval(*limits.total);
-      connect(&total_, &QTimer::timeout, this,
-              [this] { end(std::unexpected(FetchError{FetchError::Kind::Timeout, {}})); });
+      connect(&total_, &QTimer::timeout, this, [this] {
+        end(std::unexpected(FetchError{FetchError::Kind::Timeout, {}}));
+      });
       total_.start();
     }
     connect(reply_, &QNetworkReply::readyRead, this, [this] { take(); });

@@ -63,8 +63,8 @@ void start_updater(App &app, const AppConfig &config, const std::filesystem::pat
   UpdateBuild build = update_build();
   UpdaterSettings settings{build.updater.endpoints.front(), build.updater.pubkey,
                            build.updater.require_signed_version, config.product.version, folder};
-  auto updater = std::make_shared<Updater>(
-      std::move(settings), std::make_shared<HttpsDownloader>(build.extra_ca_pem));
+  auto updater = std::make_shared<Updater>(std::move(settings),
+                                           std::make_shared<HttpsDownloader>(build.extra_ca_pem));
   app.manage(updater);
   spawn_blocking([updater] { updater->clean_up(); });
 }

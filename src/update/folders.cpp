@@ -6,7 +6,8 @@ namespace yut {
 
 UpdatePaths update_paths(const std::filesystem::path &app, std::uint64_t pid) {
   const std::string prefix = "." + app.filename().string() + ".update-" + std::to_string(pid);
-  return {app, app.parent_path() / (prefix + ".download"), app.parent_path() / (prefix + ".staging")};
+  return {app, app.parent_path() / (prefix + ".download"),
+          app.parent_path() / (prefix + ".staging")};
 }
 
 std::optional<std::uint64_t> leftover_owner(std::string_view entry, std::string_view app_name) {

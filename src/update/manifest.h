@@ -18,8 +18,8 @@ inline constexpr std::size_t kManifestMaxBytes = 1024 * 1024;
 inline constexpr std::string_view kUpdatePlatform = "linux-x86_64";
 
 struct Release {
-  std::string version;             // as the manifest writes it
-  Version parsed;                  // the same, read as a semantic version
+  std::string version; // as the manifest writes it
+  Version parsed;      // the same, read as a semantic version
   std::optional<std::string> notes;
   std::optional<std::string> date; // the publication date, as written
   std::string url;                 // the package, https

@@ -65,8 +65,8 @@ Result<PublicKey> parse_public_key(std::string_view setting) {
   if (!file) {
     return fail(bad + " (not base64)");
   }
-  const auto lines = split_lines(std::string_view(reinterpret_cast<const char *>(file->data()),
-                                                  file->size()));
+  const auto lines =
+      split_lines(std::string_view(reinterpret_cast<const char *>(file->data()), file->size()));
   if (lines.size() != 2 || !lines[0].starts_with(kUntrusted)) {
     return fail(bad);
   }
@@ -151,8 +151,8 @@ Result<FileHash> hash_file(const std::filesystem::path &file) {
     if (*got == 0) {
       break;
     }
-    crypto_generichash_blake2b_update(
-        &state, reinterpret_cast<const unsigned char *>(buffer.data()), *got);
+    crypto_generichash_blake2b_update(&state,
+                                      reinterpret_cast<const unsigned char *>(buffer.data()), *got);
   }
   FileHash hash;
   crypto_generichash_blake2b_final(&state, hash.data(), hash.size());
@@ -165,9 +165,8 @@ Result<void> verify_signature(const PublicKey &key, const Signature &signature,
     return fail("libsodium could not be initialised");
   }
   if (signature.key_id != key.key_id) {
-    return fail("the update was signed with another key (key id " +
-                key_id_text(signature.key_id) + "; this build trusts " +
-                key_id_text(key.key_id) + ")");
+    return fail("the update was signed with another key (key id " + key_id_text(signature.key_id) +
+                "; this build trusts " + key_id_text(key.key_id) + ")");
   }
   if (crypto_sign_verify_detached(signature.signature.data(), hash.data(), hash.size(),
                                   key.key.data()) != 0) {

@@ -1,7 +1,7 @@
 #include "update/updater.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "installation.h"
@@ -105,27 +105,25 @@ std::chrono::milliseconds check_limit(std::optional<std::uint64_t> timeout_ms) {
 }
 
 Updater::Updater(UpdaterSettings settings, std::shared_ptr<Downloader> downloader, Clock clock)
-    : settings_(std::move(settings)), downloader_(std::move(downloader)),
-      clock_(std::move(clock)) {
+    : settings_(std::move(settings)), downloader_(std::move(downloader)), clock_(std::move(clock)) {
   current_ = parse_semver(settings_.current_version).value_or(Version{});
 }
 
 Result<nlohmann::json> Updater::check(std::chrono::milliseconds limit) {
   std::string text;
-  const FetchHandlers handlers{
-      [](std::optional<std::uint64_t> length) -> Result<void> {
-        if (length && *length > kManifestMaxBytes) {
-          return fail("the release manifest is larger than 1 MiB");
-        }
-        return {};
-      },
-      [&text](std::string_view bytes) -> Result<void> {
-        if (text.size() + bytes.size() > kManifestMaxBytes) {
-          return fail("the release manifest is larger than 1 MiB");
-        }
-        text += bytes;
-        return {};
-      }};
+  const FetchHandlers handlers{[](std::optional<std::uint64_t> length) -> Result<void> {
+                                 if (length && *length > kManifestMaxBytes) {
+                                   return fail("the release manifest is larger than 1 MiB");
+                                 }
+                                 return {};
+                               },
+                               [&text](std::string_view bytes) -> Result<void> {
+                                 if (text.size() + bytes.size() > kManifestMaxBytes) {
+                                   return fail("the release manifest is larger than 1 MiB");
+                                 }
+                                 text += bytes;
+                                 return {};
+                               }};
   const auto fetched = downloader_->fetch(settings_.endpoint, {limit, limit}, handlers);
   if (!fetched) {
     return fail(check_failure(fetched.error(), limit));
@@ -207,37 +205,37 @@ Result<void> Updater::install_release(std::uint64_t id, const Release &release,
     }
     last_report = clock_();
   };
-  const FetchHandlers handlers{
-      [&](std::optional<std::uint64_t> length) -> Result<void> {
-        if (length && *length > kPackageMaxBytes) {
-          return fail("the update package is larger than the 1 GiB limit");
-        }
-        announced = length;
-        auto started = event(id, "Started");
-        if (length) {
-          started["contentLength"] = *length;
-        }
-        progress(started);
-        return {};
-      },
-      [&](std::string_view bytes) -> Result<void> {
-        received += bytes.size();
-        if (announced && received > *announced) {
-          return fail("the download is larger than the server announced (" +
-                      std::to_string(*announced) + " bytes)");
-        }
-        if (received > kPackageMaxBytes) {
-          return fail("the update package is larger than the 1 GiB limit");
-        }
-        if (auto written = file.write(bytes); !written) {
-          return written;
-        }
-        unreported += bytes.size();
-        if (clock_() - last_report >= kProgressInterval) {
-          report();
-        }
-        return {};
-      }};
+  const FetchHandlers handlers{[&](std::optional<std::uint64_t> length) -> Result<void> {
+                                 if (length && *length > kPackageMaxBytes) {
+                                   return fail("the update package is larger than the 1 GiB limit");
+                                 }
+                                 announced = length;
+                                 auto started = event(id, "Started");
+                                 if (length) {
+                                   started["contentLength"] = *length;
+                                 }
+                                 progress(started);
+                                 return {};
+                               },
+                               [&](std::string_view bytes) -> Result<void> {
+                                 received += bytes.size();
+                                 if (announced && received > *announced) {
+                                   return fail(
+                                       "the download is larger than the server announced (" +
+                                       std::to_string(*announced) + " bytes)");
+                                 }
+                                 if (received > kPackageMaxBytes) {
+                                   return fail("the update package is larger than the 1 GiB limit");
+                                 }
+                                 if (auto written = file.write(bytes); !written) {
+                                   return written;
+                                 }
+                                 unreported += bytes.size();
+                                 if (clock_() - last_report >= kProgressInterval) {
+                                   report();
+                                 }
+                                 return {};
+                               }};
   const auto fetched = downloader_->fetch(release.url, {std::nullopt, kDownloadStall}, handlers);
   auto closed = file.close();
   Result<void> outcome = !fetched ? fail(download_failure(fetched.error())) : closed;

@@ -2,8 +2,8 @@
 // (keys and signatures made with minisign) and the package checks (archives made with libarchive).
 #include <sys/stat.h>
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "support/release_kit.h"
 #include "support/temp_dir.h"
@@ -16,13 +16,13 @@ namespace yut {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 using kit::Entry;
+using ::testing::HasSubstr;
 
-std::string manifest(std::string_view version, std::string_view url,
-                     std::string_view extra = "") {
+std::string manifest(std::string_view version, std::string_view url, std::string_view extra = "") {
   return std::string(R"({"version": ")") + std::string(version) + R"(", "notes": "n",)" +
-         std::string(extra) + R"( "pub_date": "2026-01-02T03:04:05Z", "platforms": {"linux-x86_64": {"url": ")" +
+         std::string(extra) +
+         R"( "pub_date": "2026-01-02T03:04:05Z", "platforms": {"linux-x86_64": {"url": ")" +
          std::string(url) + R"(", "signature": "sig"}}})";
 }
 
@@ -38,8 +38,8 @@ TEST(Manifest, ReadsTheReleaseForThePlatform) {
 }
 
 TEST(Manifest, RefusesWhatCannotBeUsed) {
-  const std::string big = manifest("0.4.1", "https://r.example/p", R"( "pad": ")" +
-                                                                       std::string(kManifestMaxBytes, 'x') + R"(",)");
+  const std::string big = manifest("0.4.1", "https://r.example/p",
+                                   R"( "pad": ")" + std::string(kManifestMaxBytes, 'x') + R"(",)");
   const struct {
     std::string text;
     std::string error;
@@ -159,9 +159,8 @@ TEST_F(Signatures, RefusesEachMismatch) {
 TEST_F(Signatures, RefusesMalformedKeysAndSignatures) {
   const std::string good = kit::sign(key_, package_, "version:1.2.3");
   const auto legacy = [&] {
-    kit::shell("minisign -S -l -s " + kit::quote(key_.secret_file) + " -m " +
-               kit::quote(package_) + " -x " + kit::quote(dir_.path() / "legacy.minisig") +
-               " -t version:1.2.3");
+    kit::shell("minisign -S -l -s " + kit::quote(key_.secret_file) + " -m " + kit::quote(package_) +
+               " -x " + kit::quote(dir_.path() / "legacy.minisig") + " -t version:1.2.3");
     return kit::read_file(dir_.path() / "legacy.minisig");
   }();
   const struct {
@@ -195,9 +194,9 @@ TEST(PackagePaths, StayInsideTheFolder) {
     const char *target;
     bool inside;
   } links[] = {
-      {"a/link", "b", true},        {"a/link", "../b", true},   {"a/link", "..", true},
-      {"link", "../b", false},      {"a/link", "../../b", false}, {"a/link", "/etc", false},
-      {"a/link", "", false},        {"a/b/link", "../../c/./d", true},
+      {"a/link", "b", true},   {"a/link", "../b", true},          {"a/link", "..", true},
+      {"link", "../b", false}, {"a/link", "../../b", false},      {"a/link", "/etc", false},
+      {"a/link", "", false},   {"a/b/link", "../../c/./d", true},
   };
   for (const auto &l : links) {
     EXPECT_EQ(link_stays_inside(l.path, l.target), l.inside) << l.path << " -> " << l.target;

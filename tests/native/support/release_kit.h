@@ -135,8 +135,8 @@ inline std::vector<std::string> snapshot(const fs::path &folder) {
     } else if (fs::is_directory(status)) {
       out.push_back(relative + "/");
     } else {
-      out.push_back(relative + " " + std::to_string(static_cast<int>(status.permissions())) +
-                    " " + read_file(entry.path()));
+      out.push_back(relative + " " + std::to_string(static_cast<int>(status.permissions())) + " " +
+                    read_file(entry.path()));
     }
   }
   std::sort(out.begin(), out.end());
