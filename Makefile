@@ -83,6 +83,8 @@ run: deps desktop companion
 # End-to-end: each test starts its own X server (and a notification area when it needs one).
 test-e2e: deps desktop companion
 	cd tests/e2e && YUT_E2E_APP=$(abspath $(BUILD))/yut-desktop \
+	  YUT_E2E_UPDATE_APP=$(abspath $(BUILD))/yut-desktop-update-test \
+	  YUT_E2E_UPDATE_KEYS=$(abspath $(BUILD))/update-test \
 	  YUT_E2E_COMPANION=$(abspath $(COMPANION)) npm test
 
 test: test-native test-ui test-sim test-e2e

@@ -93,14 +93,15 @@ async function startDisplay(withTray) {
   };
 }
 
-export async function launch({ env = {}, tray = false } = {}) {
-  if (!existsSync(executable)) throw new Error(`no executable at ${executable}: run make build`);
+// `program`: the executable to copy in (the shell's test variant for the updater's tests).
+export async function launch({ env = {}, tray = false, program = executable } = {}) {
+  if (!existsSync(program)) throw new Error(`no executable at ${program}: run make build`);
   if (!existsSync(companion)) throw new Error(`no companion program at ${companion}: run make sim`);
   const screen = await startDisplay(tray);
   const base = mkdtempSync(join(tmpdir(), "yut-e2e-"));
   const appDir = join(base, "app");
   mkdirSync(join(appDir, "resources"), { recursive: true });
-  copyFileSync(executable, join(appDir, "yut-desktop"));
+  copyFileSync(program, join(appDir, "yut-desktop"));
   chmodSync(join(appDir, "yut-desktop"), 0o755);
   copyFileSync(companion, join(appDir, "resources/yut"));
   chmodSync(join(appDir, "resources/yut"), 0o755);
@@ -127,12 +128,7 @@ export async function launch({ env = {}, tray = false } = {}) {
   let browser;
   let pages;
   try {
-    await waitFor(
-      "the DevTools endpoint",
-      async () => (await fetch(`${browserURL}/json/version`)).ok,
-    );
-    browser = await puppeteer.connect({ browserURL, defaultViewport: null });
-    pages = await findPages(browser);
+    ({ browser, pages } = await attach(browserURL));
   } catch (error) {
     child.kill("SIGKILL");
     screen.stop();
@@ -141,7 +137,9 @@ export async function launch({ env = {}, tray = false } = {}) {
 
   return {
     base,
+    appDir,
     home,
+    browserURL,
     child,
     browser,
     pages,
@@ -180,6 +178,16 @@ export async function launch({ env = {}, tray = false } = {}) {
       rmSync(base, { recursive: true, force: true });
     },
   };
+}
+
+// Attaches to an instance's pages (one started by the application itself, as a relaunch does).
+export async function attach(browserURL) {
+  await waitFor(
+    "the DevTools endpoint",
+    async () => (await fetch(`${browserURL}/json/version`)).ok,
+  );
+  const browser = await puppeteer.connect({ browserURL, defaultViewport: null });
+  return { browser, pages: await findPages(browser) };
 }
 
 function findPages(browser) {
