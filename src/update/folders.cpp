@@ -4,14 +4,27 @@
 
 namespace yut {
 
+namespace {
+
+// ".<folder name>.update-", appended piece by piece: g++ 12 at -O3 misreads "." + std::string
+// as an overlapping copy (-Wrestrict).
+std::string update_prefix(std::string_view app_name) {
+  std::string prefix(1, '.');
+  prefix += app_name;
+  prefix += ".update-";
+  return prefix;
+}
+
+} // namespace
+
 UpdatePaths update_paths(const std::filesystem::path &app, std::uint64_t pid) {
-  const std::string prefix = "." + app.filename().string() + ".update-" + std::to_string(pid);
+  const std::string prefix = update_prefix(app.filename().string()) + std::to_string(pid);
   return {app, app.parent_path() / (prefix + ".download"),
           app.parent_path() / (prefix + ".staging")};
 }
 
 std::optional<std::uint64_t> leftover_owner(std::string_view entry, std::string_view app_name) {
-  const std::string prefix = "." + std::string(app_name) + ".update-";
+  const std::string prefix = update_prefix(app_name);
   if (!entry.starts_with(prefix)) {
     return std::nullopt;
   }

@@ -13,6 +13,13 @@ std::string problem(std::string_view what) {
   return "the release manifest cannot be used: " + std::string(what);
 }
 
+std::string quoted(std::string_view key) {
+  std::string out(1, '"');
+  out += key;
+  out += '"';
+  return out;
+}
+
 Result<std::optional<std::string>> optional_text(const nlohmann::json &object,
                                                  std::string_view key) {
   const auto found = object.find(key);
@@ -20,7 +27,7 @@ Result<std::optional<std::string>> optional_text(const nlohmann::json &object,
     return std::nullopt;
   }
   if (!found->is_string()) {
-    return fail(problem("\"" + std::string(key) + "\" is not a text"));
+    return fail(problem(quoted(key) + " is not a text"));
   }
   return found->get<std::string>();
 }
@@ -32,7 +39,7 @@ Result<std::string> required_text(const nlohmann::json &object, std::string_view
     return fail(value.error());
   }
   if (!*value || (*value)->empty()) {
-    return fail(problem("no \"" + std::string(key) + "\"" + std::string(where)));
+    return fail(problem("no " + quoted(key) + std::string(where)));
   }
   return **value;
 }

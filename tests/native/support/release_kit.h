@@ -19,7 +19,13 @@ namespace yut::kit {
 
 namespace fs = std::filesystem;
 
-inline std::string quote(const fs::path &path) { return "'" + path.string() + "'"; }
+// Appended, not "'" + ...: g++ 12 at -O3 misreads that as an overlapping copy (-Wrestrict).
+inline std::string quote(const fs::path &path) {
+  std::string out(1, '\'');
+  out += path.string();
+  out += '\'';
+  return out;
+}
 
 inline void shell(const std::string &command) {
   if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
