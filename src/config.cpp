@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "names.h"
+#include "update/minisign.h"
 
 #ifndef YUT_APP_VERSION
 #error "YUT_APP_VERSION must come from the front end's package manifest"
@@ -146,8 +147,8 @@ Result<void> validate_config(const AppConfig &config) {
       !config.updater.endpoints.front().ends_with(kReleasePath)) {
     return fail("the updater endpoint must be an https release-manifest address");
   }
-  if (config.updater.pubkey.empty()) {
-    return fail("the updater has no public key");
+  if (auto key = parse_public_key(config.updater.pubkey); !key) {
+    return fail(key.error());
   }
   for (const auto &capability : config.capabilities) {
     if (find_window_config(config, capability.window) == nullptr) {

@@ -68,6 +68,10 @@ TEST(AppConfig, ValidationCatchesIncompleteConfigurations) {
   config.updater.endpoints = {"http://releases.example/desktop/alpha/latest.json"};
   EXPECT_FALSE(validate_config(config));
   config = app_config();
+  config.updater.pubkey = "RWS9Sh2oNi72lTyFpP1We0GkEVClPKZgfMhpzFU9IXamBxOCcdEIF+cD"; // a key line
+  EXPECT_EQ(validate_config(config).error(),
+            "the updater's public key is not a minisign public key");
+  config = app_config();
   config.capabilities.push_back({"settings", {"dialog.open"}});
   EXPECT_FALSE(validate_config(config));
 }
