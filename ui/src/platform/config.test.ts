@@ -29,11 +29,9 @@ describe("release channel", () => {
 });
 
 describe("configuration copy", () => {
-  it("names the same release endpoint as the shell's configuration", () => {
-    const shell = readFileSync(resolve(__dirname, "../../../src/config.cpp"), "utf8");
-    const constant = (name: string) => new RegExp(`${name} = "([^"]*)"`).exec(shell)?.[1];
-    expect(appConfig.updater.endpoints).toEqual([
-      `https://${constant("kUpdateHost")}${constant("kReleasePath")}`,
-    ]);
+  it("names the same release endpoint as the shell's build setting", () => {
+    const build = readFileSync(resolve(__dirname, "../../../CMakeLists.txt"), "utf8");
+    const endpoint = /set\(YUT_UPDATE_ENDPOINT "([^"]*)"/.exec(build)?.[1];
+    expect(appConfig.updater.endpoints).toEqual([endpoint]);
   });
 });

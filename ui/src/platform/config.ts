@@ -1,5 +1,5 @@
-// The front end's copy of the application configuration (the shell's is src/config.cpp; keep the
-// two endpoints equal). Only the updater endpoint is read here, for the channel shown in About.
+// The front end's copy of the application configuration (the shell's is src/config.cpp, its
+// endpoint the build setting YUT_UPDATE_ENDPOINT's default in CMakeLists.txt; keep the two equal). Only the updater endpoint is read here, for the channel shown in About.
 
 export const appConfig = {
   productName: "YUT",
