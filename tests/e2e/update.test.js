@@ -95,11 +95,11 @@ async function startServer(work) {
         return;
       }
       response.writeHead(200, { "Content-Length": info.size });
-      const stream = createReadStream(file, { highWaterMark: 256 * 1024 });
+      const stream = createReadStream(file, { highWaterMark: 16 * 1024 });
       stream.on("data", (chunk) => {
         stream.pause();
         response.write(chunk);
-        setTimeout(() => stream.resume(), 10);
+        setTimeout(() => stream.resume(), 8);
       });
       stream.on("end", () => response.end());
     },
@@ -203,7 +203,10 @@ describe("the updater", () => {
       assert.deepEqual(events[0], { id: found.value.id, event: "Started", contentLength: size });
       assert.equal(events.at(-1).event, "Finished");
       const progress = events.slice(1, -1);
-      assert.ok(progress.length > 1, "progress is reported as the package arrives");
+      assert.ok(
+        progress.length > 1,
+        `progress is reported as the package arrives: ${JSON.stringify(events)}`,
+      );
       assert.ok(progress.every((e) => e.event === "Progress"));
       assert.equal(
         progress.reduce((sum, e) => sum + e.chunkLength, 0),
