@@ -82,10 +82,12 @@ async function startServer(work) {
   );
   const site = join(work, "site");
   const requests = [];
+  const state = { silent: false }; // true: requests get no answer at all
   const server = createServer(
     { key: readFileSync(join(work, "server.key")), cert: readFileSync(join(work, "server.pem")) },
     (request, response) => {
       requests.push(request.url);
+      if (state.silent) return;
       const file = join(site, request.url);
       const info = request.url.includes("..")
         ? undefined
@@ -105,7 +107,7 @@ async function startServer(work) {
     },
   );
   await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-  return { server, site, requests, port: server.address().port };
+  return { server, site, requests, state, port: server.address().port };
 }
 
 // A release of the test variant (with a marker file of its own) signed with `key`.
@@ -252,7 +254,7 @@ describe("the updater", () => {
     }
   });
 
-  test("a release signed by another key fails and leaves the folder as it was", async () => {
+  test("a release signed by another key fails and leaves the folder as it was; a silent server fails the check", async () => {
     const other = join(work, "other");
     execFileSync("minisign", ["-G", "-W", "-p", `${other}.pub`, "-s", `${other}.key`], {
       stdio: "ignore",
@@ -277,6 +279,15 @@ describe("the updater", () => {
       assert.deepEqual(snapshot(app.appDir), before);
       assert.deepEqual(readdirSync(app.base).sort(), ["app", "home"]);
       assert.ok(app.log().some((r) => r.what === "update.install" && r.result === "fail"));
+
+      // A server that never answers: the check ends at its limit with the updater's message.
+      served.state.silent = true;
+      const silent = await invoke(main, "updater.check", { timeoutMs: 2000 });
+      served.state.silent = false;
+      assert.deepEqual(silent, {
+        ok: false,
+        value: "the release server did not answer within 2 seconds",
+      });
     } finally {
       await app.close();
     }
