@@ -90,8 +90,28 @@ void discard(const UpdatePaths &paths) {
   }
 }
 
-nlohmann::json event(std::uint64_t id, std::string_view name) {
+nlohmann::json download_event(std::uint64_t id, std::string_view name) {
   return {{"id", id}, {"event", name}};
+}
+
+// Unpacks the verified package into the staging folder and checks that its program starts.
+Result<void> stage_package(const UpdatePaths &paths) {
+  if (auto made = ensure_dir(paths.staging); !made) {
+    return made;
+  }
+  if (auto unpacked = unpack_package(paths.download, paths.staging); !unpacked) {
+    return unpacked;
+  }
+  const auto staged = paths.staging / kAppExecutable;
+  const auto stat = stat_path(staged);
+  if (!stat || !stat->is_regular) {
+    return fail("the update package holds no " + std::string(kAppExecutable));
+  }
+  if (!probe_version(staged)) {
+    return fail("the updated " + std::string(kAppExecutable) +
+                " does not start: it did not report its version");
+  }
+  return {};
 }
 
 } // namespace
@@ -175,22 +195,10 @@ Result<void> Updater::install(const nlohmann::json &id, const ProgressSink &prog
   return done;
 }
 
-Result<void> Updater::install_release(std::uint64_t id, const Release &release,
-                                      const ProgressSink &progress) {
-  const auto &app = settings_.app_folder;
-  if (auto updatable = check_updatable(app); !updatable) {
-    return fail(updatable.error());
-  }
-  // The key and the signature's form are checked before anything is fetched.
-  const auto key = parse_public_key(settings_.pubkey);
-  const auto signature = key ? parse_signature(release.signature) : fail(key.error());
-  if (!signature) {
-    return fail(signature.error());
-  }
-  const UpdatePaths paths = update_paths(app, current_process_id());
-  discard(paths);
-
-  PackageFile file(paths.download);
+Result<void> Updater::download_package(std::uint64_t id, const Release &release,
+                                       const std::filesystem::path &target,
+                                       const ProgressSink &progress) {
+  PackageFile file(target);
   if (auto opened = file.open(); !opened) {
     return fail(opened.error());
   }
@@ -205,69 +213,78 @@ Result<void> Updater::install_release(std::uint64_t id, const Release &release,
     }
     last_report = clock_();
   };
-  const FetchHandlers handlers{[&](std::optional<std::uint64_t> length) -> Result<void> {
-                                 if (length && *length > kPackageMaxBytes) {
-                                   return fail("the update package is larger than the 1 GiB limit");
-                                 }
-                                 announced = length;
-                                 auto started = event(id, "Started");
-                                 if (length) {
-                                   started["contentLength"] = *length;
-                                 }
-                                 progress(started);
-                                 return {};
-                               },
-                               [&](std::string_view bytes) -> Result<void> {
-                                 received += bytes.size();
-                                 if (announced && received > *announced) {
-                                   return fail(
-                                       "the download is larger than the server announced (" +
-                                       std::to_string(*announced) + " bytes)");
-                                 }
-                                 if (received > kPackageMaxBytes) {
-                                   return fail("the update package is larger than the 1 GiB limit");
-                                 }
-                                 if (auto written = file.write(bytes); !written) {
-                                   return written;
-                                 }
-                                 unreported += bytes.size();
-                                 if (clock_() - last_report >= kProgressInterval) {
-                                   report();
-                                 }
-                                 return {};
-                               }};
-  const auto fetched = downloader_->fetch(release.url, {std::nullopt, kDownloadStall}, handlers);
-  auto closed = file.close();
-  Result<void> outcome = !fetched ? fail(download_failure(fetched.error())) : closed;
-  if (outcome && announced && received < *announced) {
-    outcome = fail("the download ended early: " + std::to_string(received) + " of " +
-                   std::to_string(*announced) + " bytes arrived");
-  }
-  if (outcome) {
-    report();
-    progress(event(id, "Finished"));
-    const auto hash = hash_file(paths.download);
-    outcome = hash ? verify_signature(*key, *signature, *hash,
-                                      settings_.require_signed_version
-                                          ? std::optional<std::string>(release.version)
-                                          : std::nullopt)
-                   : fail(hash.error());
-  }
-  if (outcome) {
-    outcome = ensure_dir(paths.staging);
-  }
-  if (outcome) {
-    outcome = unpack_package(paths.download, paths.staging);
-  }
-  if (outcome) {
-    const auto staged = paths.staging / kAppExecutable;
-    const auto stat = stat_path(staged);
-    if (!stat || !stat->is_regular) {
-      outcome = fail("the update package holds no " + std::string(kAppExecutable));
-    } else if (!probe_version(staged)) {
-      outcome = fail("the updated " + std::string(kAppExecutable) +
-                     " does not start: it did not report its version");
+  const auto started = [&](std::optional<std::uint64_t> length) -> Result<void> {
+    if (length && *length > kPackageMaxBytes) {
+      return fail("the update package is larger than the 1 GiB limit");
     }
+    announced = length;
+    auto event = download_event(id, "Started");
+    if (length) {
+      event["contentLength"] = *length;
+    }
+    progress(event);
+    return {};
+  };
+  const auto arrived = [&](std::string_view bytes) -> Result<void> {
+    received += bytes.size();
+    if (announced && received > *announced) {
+      return fail("the download is larger than the server announced (" +
+                  std::to_string(*announced) + " bytes)");
+    }
+    if (received > kPackageMaxBytes) {
+      return fail("the update package is larger than the 1 GiB limit");
+    }
+    if (auto written = file.write(bytes); !written) {
+      return written;
+    }
+    unreported += bytes.size();
+    if (clock_() - last_report >= kProgressInterval) {
+      report();
+    }
+    return {};
+  };
+  const auto fetched =
+      downloader_->fetch(release.url, {std::nullopt, kDownloadStall}, {started, arrived});
+  auto closed = file.close();
+  if (!fetched) {
+    return fail(download_failure(fetched.error()));
+  }
+  if (!closed) {
+    return closed;
+  }
+  if (announced && received < *announced) {
+    return fail("the download ended early: " + std::to_string(received) + " of " +
+                std::to_string(*announced) + " bytes arrived");
+  }
+  report();
+  progress(download_event(id, "Finished"));
+  return {};
+}
+
+Result<void> Updater::install_release(std::uint64_t id, const Release &release,
+                                      const ProgressSink &progress) {
+  const auto &app = settings_.app_folder;
+  if (auto updatable = check_updatable(app); !updatable) {
+    return fail(updatable.error());
+  }
+  // The key and the signature's form are checked before anything is fetched.
+  const auto key = parse_public_key(settings_.pubkey);
+  const auto signature = key ? parse_signature(release.signature) : fail(key.error());
+  if (!signature) {
+    return fail(signature.error());
+  }
+  const UpdatePaths paths = update_paths(app, current_process_id());
+  discard(paths);
+  const std::optional<std::string> version =
+      settings_.require_signed_version ? std::optional(release.version) : std::nullopt;
+
+  auto outcome = download_package(id, release, paths.download, progress);
+  if (outcome) {
+    const auto hash = hash_file(paths.download);
+    outcome = hash ? verify_signature(*key, *signature, *hash, version) : fail(hash.error());
+  }
+  if (outcome) {
+    outcome = stage_package(paths);
   }
   if (outcome) {
     outcome = sync_file_system(paths.staging);
@@ -275,13 +292,10 @@ Result<void> Updater::install_release(std::uint64_t id, const Release &release,
   if (outcome) {
     outcome = swap_folders(paths.staging, app);
   }
-  if (!outcome) {
-    discard(paths);
-    return outcome;
-  }
-  // The old folder now has the staging name; removing it is tidying, not part of the install.
+  // After the swap the old folder has the staging name: removing it is tidying, not part of the
+  // install, and what cannot be removed now goes at the next start.
   discard(paths);
-  return {};
+  return outcome;
 }
 
 void Updater::clean_up() const {

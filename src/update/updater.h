@@ -66,6 +66,9 @@ public:
 private:
   Result<void> install_release(std::uint64_t id, const Release &release,
                                const ProgressSink &progress);
+  // Downloads the package to `target`, reporting its events; checks the announced length.
+  Result<void> download_package(std::uint64_t id, const Release &release,
+                                const std::filesystem::path &target, const ProgressSink &progress);
 
   UpdaterSettings settings_;
   std::shared_ptr<Downloader> downloader_;

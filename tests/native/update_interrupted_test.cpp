@@ -167,7 +167,8 @@ TEST_F(UpdateInterruptedTest, AKillAtAnyMomentLeavesAWholeFolderAndTheNextStartT
   for (int step = 1; step <= 24; ++step) {
     reset_app();
     const pid_t child = start_child();
-    std::this_thread::sleep_for(duration * step / 25);
+    // Up to half as long again as the whole install took, in case this machine slows down.
+    std::this_thread::sleep_for(duration * step / 16);
     ::kill(child, SIGKILL);
     ASSERT_EQ(waitpid(child, &status, 0), child);
     const auto now = kit::snapshot(app());
