@@ -22,7 +22,17 @@ import {
 import { createServer } from "node:https";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { companion, invoke, launch, root, sleep, waitFor } from "./app.js";
+import {
+  artifacts,
+  companion,
+  invoke,
+  launch,
+  press,
+  root,
+  sleep,
+  waitFor,
+  waitText,
+} from "./app.js";
 
 const variant = process.env.YUT_E2E_UPDATE_APP ?? join(root, "build/yut-desktop-update-test");
 const trust = process.env.YUT_E2E_UPDATE_KEYS ?? join(root, "build/update-test");
@@ -289,6 +299,45 @@ describe("the updater", () => {
         value: "the release server did not answer within 2 seconds",
       });
     } finally {
+      await app.close();
+    }
+  });
+
+  test("in Settings > About a person checks, installs with the verified package, and reopens", async () => {
+    publish(work, served, "0.99.2", join(trust, "release.key"));
+    const app = await launch({
+      program: variant,
+      env: { YUT_TEST_RELEASE_PORT: String(served.port) },
+    });
+    let relaunched = [];
+    try {
+      const main = app.pages.main;
+      await waitText(main, "Installed");
+      await press(main, "Settings");
+      await press(main, "About");
+      await press(main, "Check for updates");
+      await waitText(main, "Version 0.99.2 is available.");
+      await waitText(main, "Version 0.99.2."); // the English section of the notes
+      await press(main, "Download and install");
+      await waitText(main, "0.99.2 is installed. Reopen YUT to finish updating.");
+      mkdirSync(artifacts, { recursive: true });
+      await main.screenshot({ path: join(artifacts, "update-ready.png") });
+      assert.equal(
+        readFileSync(join(app.appDir, "resources/release.txt"), "utf8"),
+        "release 0.99.2\n",
+      );
+
+      const before = app.child.pid;
+      await press(main, "Reopen").catch(() => {}); // the page may go before the click settles
+      const ended = await Promise.race([app.exited, sleep(20000).then(() => "still running")]);
+      assert.deepEqual(ended, { code: 0, signal: null });
+      relaunched = await waitFor("the reopened instance", async () => {
+        const found = instances(app.appDir).filter((pid) => pid !== before);
+        return found.length ? found : undefined;
+      });
+    } finally {
+      for (const pid of relaunched) process.kill(pid, "SIGKILL");
+      await sleep(200);
       await app.close();
     }
   });
