@@ -180,6 +180,22 @@ function instances(folder) {
     .map(Number);
 }
 
+// Asks for Reopen with `trigger`; this instance must end with 0 and the program in the swapped
+// folder start. Gives the new instance's process id.
+async function reopen(app, trigger) {
+  const before = app.child.pid;
+  // The answer may not arrive: the page goes with the process.
+  const reply = await Promise.race([trigger().catch(() => null), app.exited.then(() => null)]);
+  assert.notEqual(reply?.ok, false, JSON.stringify(reply));
+  const ended = await Promise.race([app.exited, sleep(20000).then(() => "still running")]);
+  assert.deepEqual(ended, { code: 0, signal: null });
+  const [pid] = await waitFor("the reopened instance", async () => {
+    const found = instances(app.appDir).filter((other) => other !== before);
+    return found.length ? found : undefined;
+  });
+  return pid;
+}
+
 describe("the updater", () => {
   let work;
   let served;
@@ -192,14 +208,25 @@ describe("the updater", () => {
     if (work) rmSync(work, { recursive: true, force: true });
   });
 
-  test("finds a signed release, installs it with progress, and Reopen starts it", async () => {
-    const packageFile = publish(work, served, "0.99.0", join(trust, "release.key"));
+  // Runs `body` with the shell's test variant asking our release server; ends every instance.
+  async function withApp(body) {
     const app = await launch({
       program: variant,
       env: { YUT_TEST_RELEASE_PORT: String(served.port) },
     });
-    let relaunched = [];
+    const reopened = [];
     try {
+      await body(app, (pid) => reopened.push(pid));
+    } finally {
+      for (const pid of reopened) process.kill(pid, "SIGKILL");
+      await sleep(200);
+      await app.close();
+    }
+  }
+
+  test("finds a signed release, installs it with progress, and Reopen starts it", async () => {
+    const packageFile = publish(work, served, "0.99.0", join(trust, "release.key"));
+    await withApp(async (app, reopened) => {
       const main = app.pages.main;
       const found = await invoke(main, "updater.check", { timeoutMs: 30000 });
       assert.equal(found.ok, true, String(found.value));
@@ -237,31 +264,15 @@ describe("the updater", () => {
         JSON.stringify(app.log()),
       );
 
-      // Reopen: this instance ends with 0 and the program in the swapped folder starts.
-      const before = app.child.pid;
-      // The answer may not arrive: the page goes with the process.
-      const reply = await Promise.race([
-        invoke(main, "process.relaunch", {}).catch(() => ({ ok: true, value: null })),
-        app.exited.then(() => ({ ok: true, value: null })),
-      ]);
-      assert.deepEqual(reply, { ok: true, value: null });
-      const ended = await Promise.race([app.exited, sleep(20000).then(() => "still running")]);
-      assert.deepEqual(ended, { code: 0, signal: null });
-      relaunched = await waitFor("the reopened instance", async () => {
-        const found = instances(app.appDir).filter((pid) => pid !== before);
-        return found.length ? found : undefined;
-      });
-      assert.equal(readlinkSync(`/proc/${relaunched[0]}/exe`), join(app.appDir, "yut-desktop"));
+      const pid = await reopen(app, () => invoke(main, "process.relaunch", {}));
+      reopened(pid);
+      assert.equal(readlinkSync(`/proc/${pid}/exe`), join(app.appDir, "yut-desktop"));
       // It runs set-up again: a second start of file watching in the same log.
       await waitFor("the reopened instance's set-up", async () =>
         app.log().filter((r) => r.what === "watch.start").length === 2 ? true : undefined,
       );
       assert.equal(instances(app.appDir).length, 1);
-    } finally {
-      for (const pid of relaunched) process.kill(pid, "SIGKILL");
-      await sleep(200);
-      await app.close();
-    }
+    });
   });
 
   test("a release signed by another key fails and leaves the folder as it was; a silent server fails the check", async () => {
@@ -270,11 +281,7 @@ describe("the updater", () => {
       stdio: "ignore",
     });
     publish(work, served, "0.99.1", `${other}.key`);
-    const app = await launch({
-      program: variant,
-      env: { YUT_TEST_RELEASE_PORT: String(served.port) },
-    });
-    try {
+    await withApp(async (app) => {
       const main = app.pages.main;
       const before = snapshot(app.appDir);
       const found = await invoke(main, "updater.check", { timeoutMs: 30000 });
@@ -298,19 +305,12 @@ describe("the updater", () => {
         ok: false,
         value: "the release server did not answer within 2 seconds",
       });
-    } finally {
-      await app.close();
-    }
+    });
   });
 
   test("in Settings > About a person checks, installs with the verified package, and reopens", async () => {
     publish(work, served, "0.99.2", join(trust, "release.key"));
-    const app = await launch({
-      program: variant,
-      env: { YUT_TEST_RELEASE_PORT: String(served.port) },
-    });
-    let relaunched = [];
-    try {
+    await withApp(async (app, reopened) => {
       const main = app.pages.main;
       await waitText(main, "Installed");
       await press(main, "Settings");
@@ -326,19 +326,7 @@ describe("the updater", () => {
         readFileSync(join(app.appDir, "resources/release.txt"), "utf8"),
         "release 0.99.2\n",
       );
-
-      const before = app.child.pid;
-      await press(main, "Reopen").catch(() => {}); // the page may go before the click settles
-      const ended = await Promise.race([app.exited, sleep(20000).then(() => "still running")]);
-      assert.deepEqual(ended, { code: 0, signal: null });
-      relaunched = await waitFor("the reopened instance", async () => {
-        const found = instances(app.appDir).filter((pid) => pid !== before);
-        return found.length ? found : undefined;
-      });
-    } finally {
-      for (const pid of relaunched) process.kill(pid, "SIGKILL");
-      await sleep(200);
-      await app.close();
-    }
+      reopened(await reopen(app, () => press(main, "Reopen")));
+    });
   });
 });
