@@ -386,8 +386,14 @@ describe("the tray", () => {
       "the new size",
       async () => (await app.pages.popover.evaluate(() => window.outerHeight)) === 300,
     );
-    const moved = await app.pages.popover.evaluate(() => window.screenY + window.outerHeight);
-    assert.ok(Math.abs(moved - icon.y) <= 1, `bottom at ${moved}, icon at ${icon.y}`);
+    // The move and the resize reach the window as two requests, and the page may size itself to
+    // its content meanwhile: whatever the height, the bottom edge settles on the icon.
+    const bottom = () => app.pages.popover.evaluate(() => window.screenY + window.outerHeight);
+    await waitFor(
+      "the bottom edge on the icon",
+      async () => Math.abs((await bottom()) - icon.y) <= 1,
+      10000,
+    ).catch(async () => assert.fail(`bottom at ${await bottom()}, icon at ${icon.y}`));
 
     // Shown on every workspace: X11's desktop "all".
     const popoverWindow = xdotool(app, "search", "--name", "")
