@@ -46,8 +46,10 @@ export interface Strip {
 }
 
 export type Block =
-  | { kind: "strip" | "routes-problem"; strip: Strip }
-  | { kind: "routes" | "third-party"; list: RouteList }
+  | { kind: "strip"; strip: Strip }
+  | { kind: "routes-problem"; strip: Strip }
+  | { kind: "routes"; list: RouteList }
+  | { kind: "third-party"; list: RouteList }
   | { kind: "missing"; missing: MissingPanel }
   | { kind: "installs"; rows: InstallRow[] }
   | { kind: "bundled-code"; row: BundledCodeRow }
@@ -308,7 +310,9 @@ export function buildAgentView({
     blocks.push({ kind: "routes-problem", strip: routesProblem });
   }
   if (kind === "launch") blocks.push({ kind: "launch-card" });
-  if (list !== null) blocks.push({ kind: kind === "launch" ? "third-party" : "routes", list });
+  if (list !== null) {
+    blocks.push(kind === "launch" ? { kind: "third-party", list } : { kind: "routes", list });
+  }
   if (
     !signedIn &&
     agent.id !== "workbuddy" &&
