@@ -1,0 +1,106 @@
+// The dialogs that stand before some operations: the confirmation of a connect-like or disconnect
+// run (with what connecting changes), signing in, uninstalling and switching a route.
+import type { Agent } from "../client/records";
+import { AgentIcon, ConfirmDialog } from "../kit";
+import { lookupMessage, lookupRef } from "../messages/lookup";
+import type { DialogCopy } from "../presentation/copy";
+import type { RouteTarget } from "./actions";
+import type { UninstallEntry } from "./installs";
+import { routeLabel } from "./operations";
+import { switchDialog, uninstallDialog, type DialogPointModel } from "./pageRules";
+import { routeDetail } from "./RouteBlocks";
+
+interface Choice {
+  onConfirm: () => void;
+  onCancel: () => void;
+}
+
+const icon = (agent: Agent) => <AgentIcon agent={agent} size={32} />;
+
+const points = (list: readonly DialogPointModel[]) =>
+  list.map((point) => ({
+    title: lookupRef(point.title),
+    body: lookupRef(point.body),
+    warning: point.warning,
+  }));
+
+export function IntentDialog({
+  agent,
+  copy,
+  changes,
+  onConfirm,
+  onCancel,
+}: { agent: Agent; copy: DialogCopy; changes?: React.ReactNode } & Choice) {
+  const name = { name: agent.name };
+  return (
+    <ConfirmDialog
+      title={lookupMessage(copy.title, name)}
+      description={lookupMessage(copy.description, name)}
+      icon={icon(agent)}
+      points={copy.points.map((point) => ({
+        title: lookupMessage(point.title, name),
+        body: lookupMessage(point.body, name),
+        warning: point.warning,
+      }))}
+      footnote={copy.footnote === undefined ? undefined : lookupMessage(copy.footnote, name)}
+      confirmLabel={lookupMessage(copy.confirm, name)}
+      onConfirm={onConfirm}
+      onCancel={onCancel}
+    >
+      {changes}
+    </ConfirmDialog>
+  );
+}
+
+export function SignInDialog({ agent, onConfirm, onCancel }: { agent: Agent } & Choice) {
+  return (
+    <ConfirmDialog
+      title={lookupMessage("main.dialog.signIn.title")}
+      icon={icon(agent)}
+      body={lookupMessage("main.dialog.signIn.body", { name: agent.name })}
+      confirmLabel={lookupMessage("main.dialog.signIn.confirm")}
+      onConfirm={onConfirm}
+      onCancel={onCancel}
+    />
+  );
+}
+
+export function UninstallDialog({
+  agent,
+  entry,
+  onConfirm,
+  onCancel,
+}: { agent: Agent; entry: UninstallEntry } & Choice) {
+  const model = uninstallDialog(agent, entry);
+  return (
+    <ConfirmDialog
+      title={lookupRef(model.title)}
+      icon={icon(agent)}
+      points={points(model.points)}
+      confirmLabel={lookupMessage(model.confirm)}
+      danger={model.danger}
+      onConfirm={onConfirm}
+      onCancel={onCancel}
+    />
+  );
+}
+
+export function SwitchDialog({
+  agent,
+  route,
+  onConfirm,
+  onCancel,
+}: { agent: Agent; route: RouteTarget } & Choice) {
+  const model = switchDialog(agent, route, routeLabel(route));
+  return (
+    <ConfirmDialog
+      title={lookupRef(model.title)}
+      description={model.route === null ? undefined : routeDetail(model.route)}
+      icon={icon(agent)}
+      points={points(model.points)}
+      confirmLabel={lookupMessage("main.dialog.switch.confirm")}
+      onConfirm={onConfirm}
+      onCancel={onCancel}
+    />
+  );
+}
