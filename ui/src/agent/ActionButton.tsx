@@ -1,7 +1,15 @@
 // One action of the agent page, drawn as its model says: a split button for a terminal, a button,
 // a download link, or a small icon button inside a row.
-import { Button, ExternalLink, Explained, IconButton, SplitButton, type IconName } from "../kit";
+import {
+  Button,
+  ExternalLink,
+  Explained,
+  IconButton,
+  SplitButton,
+  type IconName,
+} from "../kit/index";
 import { lookupMessage, lookupRef } from "../messages/lookup";
+import { displayPath } from "../presentation/format";
 import type { AgentAction } from "./actions";
 import type { AgentView } from "./agentView";
 import type { PageHandlers } from "./handlers";
@@ -36,7 +44,11 @@ export function ActionButton({
             primary={action.primary}
             enabled={look.enabled && opening === null}
             busy={opening === "terminal"}
-            projects={model.projects}
+            projects={model.projects.map((project) => ({
+              name: project.name,
+              dir: project.dir,
+              shownDir: displayPath(project.dir),
+            }))}
             label={label}
             tip={tip}
             onOpen={on.openIn}

@@ -14,7 +14,8 @@ import {
   PaneName,
   StateChip,
   type IconName,
-} from "../kit";
+} from "../kit/index";
+import { failureText } from "../presentation/errors";
 import { lookupMessage, lookupRef } from "../messages/lookup";
 import { NODE_DOWNLOAD_URL } from "../platform/links";
 import { copyFor } from "../presentation/copy";
@@ -139,7 +140,10 @@ function BlockView({ block, props }: { block: Block; props: BlockProps }) {
   switch (block.kind) {
     case "failure":
       return props.operation.state === "failed" ? (
-        <ErrorBanner error={props.operation.error} action={<DismissButton on={on} />} />
+        <ErrorBanner
+          failure={failureText(props.operation.error)}
+          action={<DismissButton on={on} />}
+        />
       ) : null;
     case "node-needed":
       return (

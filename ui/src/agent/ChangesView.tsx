@@ -2,7 +2,8 @@
 // "See config changes" disclosure and the explanation of connecting.
 import { useState } from "react";
 import type { Preview } from "../client/records";
-import { ErrorBanner, Icon, ListBox, ListRow, Section, Spinner, type IconName } from "../kit";
+import { ErrorBanner, Icon, ListBox, ListRow, Section, Spinner, type IconName } from "../kit/index";
+import { failureText } from "../presentation/errors";
 import { lookupMessage, lookupRef } from "../messages/lookup";
 import { groupKey } from "../presentation/config";
 import type { AgentCopy } from "../presentation/copy";
@@ -28,7 +29,8 @@ export function ChangesView({
       </p>
     );
   }
-  if (state.status === "failed") return <ErrorBanner error={state.error} onRetry={onRetry} />;
+  if (state.status === "failed")
+    return <ErrorBanner failure={failureText(state.error)} onRetry={onRetry} />;
   const model = changesModel(state.value);
   const file = model.headline.params?.file;
   return (

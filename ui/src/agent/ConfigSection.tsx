@@ -20,8 +20,9 @@ import {
   Select,
   StateChip,
   type IconName,
-} from "../kit";
-import { lookupMessage, lookupRef } from "../messages/lookup";
+} from "../kit/index";
+import { failureText } from "../presentation/errors";
+import { lookupMessage, lookupRef, messageKey } from "../messages/lookup";
 import {
   configGroups,
   configNote,
@@ -31,7 +32,6 @@ import {
   groupKey,
   hasPendingUpdate,
   itemStateKey,
-  KEPT_ON_DISCONNECT_KEY,
   outdatedValue,
   preferenceLock,
 } from "../presentation/config";
@@ -105,11 +105,13 @@ function SummaryBody({ config, id }: { config: AgentConfig; id: string }) {
                     {item.purpose.text}
                     {item.state === undefined ? null : (
                       <span className="config__badge config__badge--warning">
-                        {lookupMessage(itemStateKey(item.state))}
+                        {lookupMessage(messageKey(itemStateKey(item.state)))}
                       </span>
                     )}
                     {item.onDisconnect === "keep" ? (
-                      <span className="config__badge">{lookupMessage(KEPT_ON_DISCONNECT_KEY)}</span>
+                      <span className="config__badge">
+                        {lookupMessage("config.item.disconnect.keep")}
+                      </span>
                     ) : null}
                   </span>
                   <code className="config__item-value mono selectable" title={shown(item)}>
@@ -262,7 +264,7 @@ export function ConfigSection({
   if (state.status === "failed") {
     return (
       <Section title={lookupMessage("config.title")} className="config-section">
-        <ErrorBanner error={state.error} onRetry={onRetry} />
+        <ErrorBanner failure={failureText(state.error)} onRetry={onRetry} />
       </Section>
     );
   }

@@ -1,7 +1,7 @@
 // The dialogs that stand before some operations: the confirmation of a connect-like or disconnect
 // run (with what connecting changes), signing in, uninstalling and switching a route.
 import type { Agent } from "../client/records";
-import { AgentIcon, ConfirmDialog } from "../kit";
+import { AgentIcon, ConfirmDialog } from "../kit/index";
 import { lookupMessage, lookupRef } from "../messages/lookup";
 import type { DialogCopy } from "../presentation/copy";
 import type { RouteTarget } from "./actions";

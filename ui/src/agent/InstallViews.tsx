@@ -2,7 +2,16 @@
 // install rows, the missing-app panel and the code component of a desktop app.
 import { useState } from "react";
 import type { Agent } from "../client/records";
-import { AgentIcon, ErrorBanner, IconButton, ListBox, ListRow, Section, Spinner } from "../kit";
+import {
+  AgentIcon,
+  ErrorBanner,
+  IconButton,
+  ListBox,
+  ListRow,
+  Section,
+  Spinner,
+} from "../kit/index";
+import { failureText } from "../presentation/errors";
 import { lookupMessage } from "../messages/lookup";
 import type { OperationEntry } from "../state/appState";
 import { ActionButton, type Opening } from "./ActionButton";
@@ -123,7 +132,10 @@ function FailureWithCommand({ props }: { props: InstallViewProps }) {
   if (props.operation.state !== "failed") return null;
   return (
     <>
-      <ErrorBanner error={props.operation.error} action={<DismissButton on={props.on} />} />
+      <ErrorBanner
+        failure={failureText(props.operation.error)}
+        action={<DismissButton on={props.on} />}
+      />
       <CommandView log={props.log} />
     </>
   );

@@ -1,7 +1,8 @@
 // The default model's picker: the gateway's models for the signed-in key, grouped by family and
 // filtered by a search; the current one marked.
 import { useState } from "react";
-import { Button, Dialog, ErrorBanner, SearchField, Spinner } from "../kit";
+import { Button, Dialog, ErrorBanner, SearchField, Spinner } from "../kit/index";
+import { failureText } from "../presentation/errors";
 import { lookupMessage } from "../messages/lookup";
 import type { MessageKey } from "../messages/tables";
 import { groupModels } from "../presentation/modelGroups";
@@ -41,7 +42,9 @@ export function ModelPicker({
       </p>
     );
   } else if (list.state.status === "failed") {
-    body = <ErrorBanner error={list.state.error} onRetry={() => void list.reload()} />;
+    body = (
+      <ErrorBanner failure={failureText(list.state.error)} onRetry={() => void list.reload()} />
+    );
   } else if (options.length === 0) {
     body = <p className="note">{lookupMessage("main.modelPicker.empty")}</p>;
   } else {

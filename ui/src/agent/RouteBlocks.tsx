@@ -12,7 +12,7 @@ import {
   IconButton,
   Section,
   StateChip,
-} from "../kit";
+} from "../kit/index";
 import { lookupMessage, lookupRef } from "../messages/lookup";
 import { ActionButton, type Opening } from "./ActionButton";
 import type { AgentView } from "./agentView";

@@ -147,7 +147,7 @@ export function actionFactory(agent: Agent, operation: OperationEntry): ActionFa
 }
 
 /** A switch to a route, the agent's own settings or the gateway. */
-export function useRouteAction(
+export function routeAction(
   route: RouteTarget,
   label: MessageKey,
   blocked: MessageKey | null,

@@ -149,7 +149,7 @@ describe("action look", () => {
       primary: false,
       label: "main.action.disconnecting" as const,
       icon: "unplug",
-      tooltip: { key: "tip.disconnect", params: { name: "Codex" } },
+      tooltip: { key: "tip.disconnect" as const, params: { name: "Codex" } },
     };
     expect(buttonLook({ ...base, status: { blocked: "main.disabled.busy" } })).toMatchObject({
       enabled: false,

@@ -2,7 +2,7 @@
 // operation, what the dialogs and the more menu say, how an action is drawn, the version line and
 // the install stage text.
 import type { Agent, AgentRoute, AgentVersion, Surface } from "../client/records";
-import type { MessageRef } from "../messages/lookup";
+import { messageKey, type MessageRef } from "../messages/lookup";
 import type { MessageKey } from "../messages/tables";
 import { intentDialog, switchPoints, type DialogCopy, type Intent } from "../presentation/copy";
 import type { ActionStatus, AgentAction, RouteTarget } from "./actions";
@@ -70,8 +70,8 @@ export function uninstallDialog(agent: Agent, entry: UninstallEntry): UninstallD
   return {
     title: { key: `main.dialog.uninstall.title.${entry.surface}`, params: { name: agent.name } },
     points: names.map((point) => ({
-      title: { key: `main.dialog.uninstall.${point}.title`, params },
-      body: { key: `main.dialog.uninstall.${point}.body`, params },
+      title: { key: messageKey(`main.dialog.uninstall.${point}.title`), params },
+      body: { key: messageKey(`main.dialog.uninstall.${point}.body`), params },
       warning: false,
     })),
     confirm: settings ? "main.dialog.uninstall.open" : "main.dialog.uninstall.confirm",
@@ -98,8 +98,8 @@ export function switchDialog(agent: Agent, route: RouteTarget, label: string): S
     title: { key: "main.dialog.switch.title", params: { name: agent.name, route: label } },
     route: route !== null && route !== "own" ? route : null,
     points: switchPoints(agent, route).map((point) => ({
-      title: { key: `main.dialog.switch.${point}.title`, params: name },
-      body: { key: `main.dialog.switch.${point}.body`, params: name },
+      title: { key: messageKey(`main.dialog.switch.${point}.title`), params: name },
+      body: { key: messageKey(`main.dialog.switch.${point}.body`), params: name },
       warning: false,
     })),
   };

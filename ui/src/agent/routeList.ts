@@ -5,7 +5,7 @@ import type { MessageRef } from "../messages/lookup";
 import type { MessageKey } from "../messages/tables";
 import type { DisplayKind } from "../presentation/display";
 import { copyFor, standbyCopyFor } from "../presentation/copy";
-import { useRouteAction, type ActionFactory, type AgentAction, type RouteTarget } from "./actions";
+import { routeAction, type ActionFactory, type AgentAction, type RouteTarget } from "./actions";
 
 export type RowState = "in-use" | "standby" | "attention";
 
@@ -63,7 +63,7 @@ interface RouteInputs {
   signedIn: boolean;
 }
 
-function useRoute(
+function routeTo(
   { agent, blocked }: RouteInputs,
   mode: RouteMode,
   route: RouteTarget,
@@ -71,7 +71,7 @@ function useRoute(
 ): AgentAction {
   if (mode === "default") {
     const name = route !== null && route !== "own" ? route.name : "";
-    return useRouteAction(route, label, blocked, {
+    return routeAction(route, label, blocked, {
       icon: "pin",
       tooltip: { key: "tip.default", params: { route: name } },
     });
@@ -82,7 +82,7 @@ function useRoute(
       : route === "own"
         ? { key: "tip.switchOwn", params: { name: agent.name } }
         : { key: "tip.switch", params: { name: agent.name, route: route.name } };
-  return useRouteAction(route, label, blocked, { icon: "swap", tooltip });
+  return routeAction(route, label, blocked, { icon: "swap", tooltip });
 }
 
 function thirdPartyRows(inputs: RouteInputs, mode: RouteMode, inUse: string | null): RouteRow[] {
@@ -106,7 +106,7 @@ function thirdPartyRows(inputs: RouteInputs, mode: RouteMode, inUse: string | nu
           state: "standby",
           control: {
             kind: "action",
-            action: useRoute(
+            action: routeTo(
               inputs,
               mode,
               route,
@@ -146,13 +146,13 @@ function ownAndGateway(inputs: RouteInputs, inUse: string | null): RouteRow[] {
   const mode = routeMode(kind);
   const gatewaySwitch = (): RouteControl => ({
     kind: "action",
-    action: useRoute(inputs, "switch", null, "main.thirdParty.switch.use"),
+    action: routeTo(inputs, "switch", null, "main.thirdParty.switch.use"),
   });
   const ownSwitch = (): RouteControl => {
     if (agent.standby && mode === "switch") {
       return {
         kind: "action",
-        action: useRoute(inputs, "switch", "own", "main.thirdParty.switch.use"),
+        action: routeTo(inputs, "switch", "own", "main.thirdParty.switch.use"),
       };
     }
     const disconnect = factory("disconnect", false);
@@ -274,7 +274,7 @@ export function routeList(inputs: RouteInputs): RouteList | null {
   const back =
     inUse === null
       ? null
-      : useRouteAction(
+      : routeAction(
           null,
           "main.thirdParty.backToGateway",
           inputs.blocked,

@@ -11,6 +11,7 @@ import { accountBanner, pageAgent, type AppState } from "../state/appState";
 import { useActions, useAppSelector } from "../state/bindings";
 import { useBridge, useUpdates } from "../state/page";
 import { useUpdateAvailable } from "../state/useUpdate";
+import { AgentPlace, useInstallLogs, type InstallLogsStore } from "../agent/AgentPlace";
 import { AccountBanner } from "./AccountBanner";
 import { AgentRail } from "./AgentRail";
 import { RailFrame } from "./RailFrame";
@@ -80,11 +81,11 @@ const LoginPage = lazy(() => import("../login/LoginPage").then((m) => ({ default
  * The main view by the state's view. The pages land one by one; a page not yet built leaves its
  * place empty.
  */
-function MainView() {
+function MainView({ logs }: { logs: InstallLogsStore }) {
   const view = useAppSelector(viewOf);
   const showsAgent = useAppSelector(hasPageAgent);
   let page: ReactNode = null;
-  if (view === "agent" && !showsAgent) page = <EmptyAgentScreen />;
+  if (view === "agent") page = showsAgent ? <AgentPlace logs={logs} /> : <EmptyAgentScreen />;
   if (view === "doctor") page = <DoctorPage />;
   if (view === "models") page = <ModelsPage />;
   if (view === "usage") page = <UsagePage />;
@@ -100,10 +101,12 @@ function ReadyLayout({
   overview,
   collapsed,
   toggle,
+  logs,
 }: {
   overview: Overview;
   collapsed: boolean;
   toggle: () => void;
+  logs: InstallLogsStore;
 }) {
   const settings = useAppSelector(settingsOf);
   const updateAvailable = useUpdateAvailable(useUpdates());
@@ -144,7 +147,7 @@ function ReadyLayout({
           </div>
         ) : null}
         {settings === null ? (
-          <MainView />
+          <MainView logs={logs} />
         ) : (
           <div className="main__view">
             <Suspense fallback={null}>
@@ -165,6 +168,7 @@ export function MainApp() {
   const { shortcutModifier } = useBridge();
   // The rail layout and the shortcuts live as long as the main window's view, across reloads.
   const { collapsed, toggle } = useRailLayout();
+  const logs = useInstallLogs();
   useShortcuts({
     modifier: shortcutModifier,
     settingsOpen: settings !== null,
@@ -176,7 +180,9 @@ export function MainApp() {
   else if (overview.status === "failed") {
     screen = <FailedScreen error={overview.error} onRetry={() => void actions.refresh()} />;
   } else
-    screen = <ReadyLayout overview={overview.overview} collapsed={collapsed} toggle={toggle} />;
+    screen = (
+      <ReadyLayout overview={overview.overview} collapsed={collapsed} toggle={toggle} logs={logs} />
+    );
   return (
     <>
       {screen}

@@ -11,9 +11,9 @@ import { pageStorage } from "../platform/facts";
 import { detachedIpc } from "../platform/ipc";
 import { names } from "../client/names";
 import { createApp, type App } from "../state/app";
-import { watchedFiles } from "../state/appState";
+import { readyOverview, watchedFiles } from "../state/appState";
+import { chooseFolderHandOff } from "../agent/operations";
 import { followShowings } from "../popover/follow";
-import { handleNavigation } from "../state/navigation";
 import { createUpdateController } from "../state/update";
 import { followChanges, watchRegistration } from "../state/watch";
 import { MainApp } from "./MainApp";
@@ -75,7 +75,12 @@ export function startPage(
     bridge.enableDragRegions((error) => logError("window: moving the window failed", error));
     void actions.refresh();
     followChanges(bridge.onChanged, actions);
-    bridge.onNavigate((value) => void handleNavigation(actions, value));
+    const handOff = {
+      actions,
+      pickFolder: () => bridge.pickFolder(),
+      agents: () => readyOverview(app.store.getSnapshot())?.agents ?? [],
+    };
+    bridge.onNavigate((value) => void chooseFolderHandOff(handOff, value));
     // The main window alone checks for updates; the controller lives as long as the page.
     updates.start();
     bridge.onChanged(() => void updates.checkIfDue());
