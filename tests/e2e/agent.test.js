@@ -292,6 +292,7 @@ describe("the agent page", () => {
     await see("1 session could not be deleted");
     await see("still in use; close it and delete again");
     await toast("1 of 2 sessions were not deleted");
+    await main.evaluate(() => document.querySelector(".sessions__failures")?.scrollIntoView());
     await shot("delete-partial");
     await sleep(100);
   });

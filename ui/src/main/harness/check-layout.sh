@@ -15,7 +15,8 @@ for size in 820,560 1040,700; do
         [ "$platform" = macos ] && agent="Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36"
         for page in "banner=low-balance&doctor=1&toast=1" "rail=collapsed&banner=signed-out" "screen=failed" "screen=loading" \
           "settings=general" "settings=routes" "settings=account&banner=signed-out" "settings=about" \
-          "view=doctor" "view=models" "view=usage" "view=login" "view=login&banner=signed-out"; do
+          "view=doctor" "view=models" "view=usage" "view=login" "view=login&banner=signed-out" \
+          "agent=codex" "agent=claude-code" "agent=opencode" "agent=qwen&banner=signed-out" "agent=grok" "agent=copilot&banner=signed-out"; do
           query="check=1&theme=$theme&lang=$lang&platform=$platform&$page"
           found=$(timeout 60 /usr/bin/chromium --headless --no-sandbox --disable-gpu \
             --allow-file-access-from-files --virtual-time-budget=5000 --window-size="$size" \

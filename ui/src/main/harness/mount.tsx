@@ -20,20 +20,85 @@ import { installScrollMarker } from "../scrollMarker";
 import { applyTheme } from "../theme";
 import { layoutIssues } from "./layoutIssues";
 
+const route = {
+  id: "r-team",
+  name: "Team relay with a rather long name",
+  host: "relay.team-gateway.example.com",
+  source: "manual",
+};
+const both = {
+  surfaces: ["desktop", "cli"],
+  appPath: "C:\\Users\\ann\\AppData\\Local\\Programs\\Codex\\Codex.exe",
+  installs: [
+    {
+      surface: "app" as const,
+      installed: false,
+      way: "handoff" as const,
+      removal: "trash" as const,
+    },
+    {
+      surface: "cli" as const,
+      installed: true,
+      way: "command" as const,
+      removal: "command" as const,
+    },
+  ],
+};
+
 const agents: Agent[] = [
   agent({
     id: "claude-desktop",
     name: "Claude Desktop",
     surfaces: ["desktop"],
     connection: "connected",
+    appPath: "/Applications/Claude.app",
+    configFile: "/Users/ann/Library/Application Support/Claude/claude_desktop_config.json",
+    bundledCode: { version: "2.1.4", state: "stuck" },
   }),
-  agent({ id: "claude-code", name: "Claude Code", connection: "overridden" }),
-  agent({ id: "codex", name: "Codex", connection: "connected" }),
+  agent({
+    id: "claude-code",
+    name: "Claude Code",
+    connection: "overridden",
+    configFile: "/home/ann/.claude/settings.json",
+  }),
+  agent({
+    id: "codex",
+    name: "Codex",
+    connection: "connected",
+    ...both,
+    appPath: null,
+    configFile: "/home/ann/.codex/config.toml",
+    defaultModel: "gpt-5-codex",
+    modelSelectable: true,
+    routes: [route],
+    versions: [{ surface: "cli", check: "update-available", latest: "0.96.0", fresh: true }],
+  }),
   agent({ id: "copilot", name: "GitHub Copilot", connection: "available" }),
-  agent({ id: "opencode", name: "OpenCode", connection: "outdated" }),
-  agent({ id: "qwen", name: "Qwen Code", connection: "available", mode: "launch" }),
+  agent({
+    id: "opencode",
+    name: "OpenCode",
+    connection: "outdated",
+    outdated: "route",
+    routeId: "r-gone",
+    configFile: "/home/ann/.config/opencode/opencode.json",
+  }),
+  agent({
+    id: "qwen",
+    name: "Qwen Code",
+    connection: "available",
+    mode: "launch",
+    routes: [route],
+    routeId: "r-team",
+  }),
   agent({ id: "workbuddy", name: "WorkBuddy", surfaces: ["desktop"], connection: "standby" }),
-  agent({ id: "grok", name: "Grok", connection: "absent", installed: false }),
+  agent({
+    id: "grok",
+    name: "Grok",
+    connection: "absent",
+    installed: false,
+    installable: true,
+    installs: [{ surface: "app", installed: false, way: "handoff", removal: "trash" }],
+  }),
   agent({ id: "hermes", name: "Hermes", connection: "absent", installed: false }),
   agent({ id: "kilo", name: "Kilo Code", connection: "absent", installed: false }),
   agent({ id: "pi", name: "Pi", connection: "unsupported", installed: false }),
@@ -203,6 +268,103 @@ const routes: Route[] = [
   },
 ];
 
+const HOUR = 3_600_000;
+
+/** The agent page's reads, answered with one agent's worth of data. */
+const replies: Record<string, (agentId: string) => unknown> = {
+  sessions: (agentId) => ({
+    agent: agentId,
+    supported: true,
+    deletable: true,
+    line: "yut",
+    sessions: [
+      {
+        id: "s1",
+        dir: "/home/ann/projects/checkout-service-with-a-long-name",
+        title: "Fix the rounding of the checkout total when a coupon and a gift card are combined",
+        updatedAt: new Date(Date.now() - 2 * HOUR).toISOString(),
+        branch: "feature/checkout-rounding-with-coupons",
+        blocked: null,
+        action: "resume",
+      },
+      {
+        id: "s2",
+        dir: "/home/ann/projects/web-console",
+        title: null,
+        updatedAt: new Date(Date.now() - 30 * HOUR).toISOString(),
+        branch: null,
+        blocked: "missing-dir",
+        action: "resume",
+      },
+    ],
+  }),
+  config: () => ({
+    file: "/home/ann/.codex/config.toml",
+    state: "edited",
+    items: [
+      {
+        key: "model_providers.yut.base_url",
+        value: "https://gateway.yut.example.com/v1/responses/with/a/long/path",
+        current: null,
+        group: "gateway",
+        purpose: { text: "Sends requests to this address." },
+        state: "edited",
+      },
+    ],
+    ownedFiles: [],
+    kept: ["model_reasoning_effort"],
+    backup: "/home/ann/.codex/config.toml.before-yut",
+    outdated: null,
+    changes: [],
+    models: null,
+    fields: [
+      {
+        key: "approval",
+        label: "Approval policy",
+        description: "When the agent asks before running a command in the workspace.",
+        applies: "new-session",
+        value: "never",
+        resolved: null,
+        editable: true,
+        reason: null,
+        options: [
+          {
+            value: "ask",
+            label: "Ask every time",
+            supported: true,
+            reason: null,
+            note: null,
+            risk: "",
+          },
+          {
+            value: "never",
+            label: "Never ask",
+            supported: true,
+            reason: null,
+            note: null,
+            risk: "high",
+          },
+        ],
+      },
+    ],
+  }),
+  preview: () => ({
+    file: "/home/ann/.claude/settings.json",
+    exists: true,
+    replaces: [
+      {
+        key: "env.ANTHROPIC_BASE_URL",
+        value: "https://gateway.yut.example.com/anthropic/with/a/long/path",
+        group: "gateway",
+        purpose: { text: "Sends requests to this address." },
+      },
+    ],
+    writes: [],
+    ownedFiles: [],
+  }),
+  versions: () => ({ surfaces: [] }),
+};
+
 export function mount(query: URLSearchParams): void {
   const root = document.documentElement;
   root.setAttribute("data-platform", query.get("platform") ?? "windows");
@@ -224,12 +386,14 @@ export function mount(query: URLSearchParams): void {
     ...banner(query.get("banner")),
   });
   const api = new Proxy({} as CliApi, {
-    get: (_target, method) => () => {
+    get: (_target, method) => (agentId: string) => {
       if (method === "routes") return Promise.resolve(routes);
       if (method === "doctor") return Promise.resolve(DOCTOR_REPORT);
       if (method === "models") return Promise.resolve(MODELS);
       if (method === "speedtest") return Promise.resolve(SPEED_REPORT);
       if (popover && method === "sessions") return Promise.resolve(popoverSessions);
+      const reply = typeof method === "string" ? replies[method] : undefined;
+      if (reply !== undefined) return Promise.resolve(reply(agentId));
       if (method !== "overview") return Promise.reject(new Error("not in the harness"));
       if (screen === "loading") return new Promise(() => undefined);
       if (screen === "failed") {
