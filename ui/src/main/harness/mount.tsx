@@ -1,7 +1,14 @@
 import { createRoot } from "react-dom/client";
 import type { CliApi } from "../../client/api";
 import { ShellError } from "../../client/errors";
-import type { Agent, DoctorReport, Overview, Route, SpeedReport } from "../../client/records";
+import type {
+  Agent,
+  DoctorReport,
+  InstallEvent,
+  Overview,
+  Route,
+  SpeedReport,
+} from "../../client/records";
 import "../../styles/index.css";
 import { pageLanguage } from "../../messages/language";
 import { setPageLocale } from "../../messages/lookup";
@@ -365,6 +372,9 @@ const replies: Record<string, (agentId: string) => unknown> = {
   versions: () => ({ surfaces: [] }),
 };
 
+let installListener: ((event: InstallEvent) => void) | null = null;
+const commits: number[] = [];
+
 export function mount(query: URLSearchParams): void {
   const root = document.documentElement;
   root.setAttribute("data-platform", query.get("platform") ?? "windows");
@@ -386,7 +396,12 @@ export function mount(query: URLSearchParams): void {
     ...banner(query.get("banner")),
   });
   const api = new Proxy({} as CliApi, {
-    get: (_target, method) => (agentId: string) => {
+    get: (_target, method) => (agentId: string, listener?: unknown) => {
+      if (method === "install" && typeof listener === "function") {
+        // The flood's run never ends; its events come from the bench.
+        installListener = listener as (event: InstallEvent) => void;
+        return new Promise(() => undefined);
+      }
       if (method === "routes") return Promise.resolve(routes);
       if (method === "doctor") return Promise.resolve(DOCTOR_REPORT);
       if (method === "models") return Promise.resolve(MODELS);
@@ -460,6 +475,16 @@ export function mount(query: URLSearchParams): void {
       {popover ? <PopoverApp /> : <MainApp />}
     </PageRoot>,
   );
+  if (query.get("bench") === "flood") {
+    // Every commit that changes the page's elements is one batch of mutations.
+    new MutationObserver(() => commits.push(performance.now())).observe(element, {
+      subtree: true,
+      childList: true,
+      characterData: true,
+      attributes: true,
+    });
+    void runFlood();
+  }
   if (query.get("check") !== null) {
     // Once the fonts are in and the view has settled, the findings go into the page for the checker.
     void document.fonts.ready.then(() =>
@@ -471,4 +496,23 @@ export function mount(query: URLSearchParams): void {
       }, 300),
     );
   }
+}
+
+/** Starts an install on the shown agent, then floods its log and writes the figures into the page. */
+async function runFlood(): Promise<void> {
+  const wait = (ms: number) => new Promise((done) => setTimeout(done, ms));
+  let button: HTMLButtonElement | undefined;
+  while (button === undefined) {
+    await wait(50);
+    button = Array.from(document.querySelectorAll<HTMLButtonElement>(".missing button"))[0];
+  }
+  button.click();
+  while (installListener === null) await wait(10);
+  const { flood } = await import("./flood");
+  const result = await flood(installListener, commits);
+  result.line = document.querySelector(".install__hint")?.textContent ?? "";
+  const report = document.createElement("pre");
+  report.id = "bench-result";
+  report.textContent = JSON.stringify(result);
+  document.body.append(report);
 }
