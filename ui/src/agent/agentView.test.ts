@@ -4,7 +4,7 @@ import type { Agent, AgentInstall } from "../client/records";
 import type { OperationEntry } from "../state/appState";
 import { agent } from "../state/testing";
 import type { AgentAction } from "./actions";
-import { buildAgentView, surfacesPresent, type AgentView, type Block } from "./agentView";
+import { buildAgentView, type AgentView, type Block } from "./agentView";
 
 const IDLE: OperationEntry = { state: "idle" };
 const route = { id: "r1", name: "Relay", host: "relay.example", source: "manual" };
@@ -415,28 +415,7 @@ describe("installs and the missing panel", () => {
   });
 });
 
-describe("surfaces and the more menu", () => {
-  it.each<[Partial<Agent>, { app: boolean; cli: boolean }]>([
-    [
-      { appPath: "/A", surfaces: ["desktop", "cli"], cliVersion: null },
-      { app: true, cli: false },
-    ],
-    [
-      { appPath: "/A", surfaces: ["desktop", "cli"], cliVersion: "1" },
-      { app: true, cli: true },
-    ],
-    [
-      { appPath: null, surfaces: ["cli"], cliVersion: null },
-      { app: false, cli: true },
-    ],
-    [
-      { appPath: null, surfaces: ["cli"], installed: false },
-      { app: false, cli: false },
-    ],
-  ])("surfacesPresent %#", (fields, expected) => {
-    expect(surfacesPresent(agent({ id: "x", ...fields }))).toEqual(expected);
-  });
-
+describe("the more menu", () => {
   it("lists usage and the config file in the more menu, and the recent projects of the agent", () => {
     const shown = view(
       { connection: "connected", configFile: "/c.toml" },

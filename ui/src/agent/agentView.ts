@@ -6,6 +6,7 @@ import type { MessageKey } from "../messages/tables";
 import { copyFor } from "../presentation/copy";
 import { displayKind, statusKey, type DisplayKind } from "../presentation/display";
 import { recentProjects, type RecentProject, type SessionGroup } from "../presentation/sessions";
+import { canChooseFolder, surfacesPresent } from "../presentation/surfaces";
 import type { OperationEntry } from "../state/appState";
 import {
   ACTION_LOOKS,
@@ -86,21 +87,10 @@ export interface AgentView {
   model: { value: string | null; changeable: boolean; note: MessageKey | null };
 }
 
-type SurfaceFacts = Pick<Agent, "appPath" | "surfaces" | "installed" | "cliVersion">;
-
-/** Which forms of the agent can be opened. */
-export function surfacesPresent(agent: SurfaceFacts): { app: boolean; cli: boolean } {
-  const app = agent.appPath !== null;
-  const cli =
-    agent.surfaces.includes("cli") && agent.installed && (agent.cliVersion !== null || !app);
-  return { app, cli };
-}
-
-type Shown = SurfaceFacts & Pick<Agent, "connection" | "mode">;
-
-export function canChooseFolder(agent: Shown): boolean {
-  return displayKind(agent) !== "broken" && surfacesPresent(agent).cli;
-}
+type Shown = Pick<
+  Agent,
+  "appPath" | "surfaces" | "installed" | "cliVersion" | "connection" | "mode"
+>;
 
 export function showsProjects(agent: Shown): boolean {
   const kind = displayKind(agent);

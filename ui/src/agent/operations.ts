@@ -28,7 +28,7 @@ import {
 import type { Actions, OperationResult } from "../state/app";
 import { handleNavigation } from "../state/navigation";
 import type { RouteTarget } from "./actions";
-import { canChooseFolder } from "./agentView";
+import { canChooseFolder } from "../presentation/surfaces";
 import type { InstallLogEvent, Track } from "./installLog";
 
 export interface OperationContext {
