@@ -58,6 +58,17 @@ describe("the agent page", () => {
     await click(".rail .nav-row", name);
     await see(name, "#detail-name");
   };
+  /** What the double was asked to open, oldest first. */
+  const opens = () => {
+    try {
+      return readFileSync(sim("opens.jsonl"), "utf8")
+        .trim()
+        .split("\n")
+        .map((line) => JSON.parse(line));
+    } catch {
+      return [];
+    }
+  };
   const windows = () =>
     xdotool(app, "search", "--onlyvisible", "--name", "").split("\n").filter(Boolean);
   const dismissToasts = () =>
@@ -254,24 +265,32 @@ describe("the agent page", () => {
     const dialogWindow = await waitFor("the folder dialog", async () =>
       windows().find((id) => !before.has(id) && xdotool(app, "getwindowname", id) !== ""),
     );
-    xdotool(app, "windowfocus", "--sync", dialogWindow);
-    xdotool(app, "key", "--clearmodifiers", "ctrl+a");
-    xdotool(app, "type", "--delay", "5", folder);
-    xdotool(app, "key", "Return");
+    // Type the folder and press Enter, again if the dialog was not ready for it yet.
+    let answered = false;
+    for (let attempt = 0; attempt < 5 && !answered; attempt += 1) {
+      await sleep(300);
+      xdotool(app, "windowfocus", "--sync", dialogWindow);
+      xdotool(app, "key", "--clearmodifiers", "ctrl+a");
+      xdotool(app, "type", "--delay", "5", folder);
+      xdotool(app, "key", "Return");
+      answered = await Promise.race([clicked.then(() => true), sleep(3000).then(() => false)]);
+    }
     await clicked;
-    await waitFor("the folder among the recent projects", async () =>
-      readFileSync(join(app.home, "recents.json"), "utf8").includes(folder),
+    const opened = await waitFor("the open run", async () => opens().at(-1));
+    assert.deepEqual(
+      { agent: opened.agent, dir: opened.dir, surface: opened.surface, session: opened.session },
+      { agent: "claude-code", dir: folder, surface: "cli", session: null },
     );
     await shot("opened-folder");
   });
 
   test("a session resumes where it was left", async () => {
-    const opens = () =>
-      app.log().filter((record) => record.detail?.operation?.join(" ") === "desktop open").length;
-    const before = opens();
+    const before = opens().length;
     await click(".projects__toggle", "shop-api");
     await click(".sessions button", "Continue this session");
-    await waitFor("the resume run", async () => opens() > before);
+    const opened = await waitFor("the resume run", async () => opens()[before]);
+    assert.equal(opened.session, "4f1c2a9e-0b7d-4e51-9c3a-2d8f6b1e7a10");
+    assert.match(opened.dir, /shop-api$/);
     await shot("resumed-session");
   });
 
