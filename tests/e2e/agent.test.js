@@ -263,7 +263,11 @@ describe("the agent page", () => {
     // The folder dialog is modal: the click returns once it is answered, as a person would.
     const clicked = click(".section__action button", "Open a terminal in another folder");
     const dialogWindow = await waitFor("the folder dialog", async () =>
-      windows().find((id) => !before.has(id) && xdotool(app, "getwindowname", id) !== ""),
+      windows().find((id) => {
+        if (before.has(id)) return false;
+        const name = xdotool(app, "getwindowname", id);
+        return name !== "" && name !== "YUT";
+      }),
     );
     // Type the folder and press Enter, again if the dialog was not ready for it yet.
     let answered = false;
@@ -275,7 +279,7 @@ describe("the agent page", () => {
       xdotool(app, "key", "Return");
       answered = await Promise.race([clicked.then(() => true), sleep(3000).then(() => false)]);
     }
-    await clicked;
+    assert.ok(answered, "the folder dialog took the folder");
     const opened = await waitFor("the open run", async () => opens().at(-1));
     assert.deepEqual(
       { agent: opened.agent, dir: opened.dir, surface: opened.surface, session: opened.session },
