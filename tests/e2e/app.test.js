@@ -382,12 +382,8 @@ describe("the tray", () => {
     assert.ok(Math.abs(box.top + box.height - icon.y) <= 1, JSON.stringify({ box, icon }));
     // It grows upward, keeping that edge.
     await invoke(app.pages.popover, "size_popover", { height: 300 });
-    await waitFor(
-      "the new size",
-      async () => (await app.pages.popover.evaluate(() => window.outerHeight)) === 300,
-    );
-    // The move and the resize reach the window as two requests, and the page may size itself to
-    // its content meanwhile: whatever the height, the bottom edge settles on the icon.
+    // The page sizes itself to its content too, so the 300 may not last: whatever height wins,
+    // the bottom edge settles on the icon (the move and the resize reach the window apart).
     const bottom = () => app.pages.popover.evaluate(() => window.screenY + window.outerHeight);
     await waitFor(
       "the bottom edge on the icon",
