@@ -18,11 +18,13 @@ import {
   readFileSync,
   readdirSync,
   rmSync,
+  statSync,
 } from "node:fs";
+import { gzipSync } from "node:zlib";
 import { createRequire } from "node:module";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
-import { join, resolve, dirname } from "node:path";
+import { basename, join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
@@ -375,9 +377,13 @@ async function settleAndWatch(app) {
   const before = cpuMs(pids);
   await sleep(idleMs);
   const after = cpuMs(tree(app.child.pid));
+  // The next 10 s: what stays once the pages' after-load work is done (timers, animations, polling).
+  await sleep(idleMs);
+  const steady = cpuMs(tree(app.child.pid));
   return {
     pssMiB: pssMiB(tree(app.child.pid)),
     idleCpuMs: after - before,
+    steadyCpuMs: steady - after,
     processes: pids.length,
   };
 }
@@ -392,6 +398,35 @@ function overviewRuns(stderr) {
         line.includes('"operation":["desktop","overview"]'),
     ).length;
 }
+
+// The scripts the main page has parsed (its first screen, once the agent list shows), as the
+// DevTools protocol reports them: their files in the built front end, with their sizes as shipped
+// and gzip-compressed.
+async function scriptsOf(page) {
+  const session = await page.target().createCDPSession();
+  const urls = new Set();
+  session.on("Debugger.scriptParsed", (event) => urls.add(event.url));
+  await session.send("Debugger.enable");
+  await sleep(200);
+  await session.send("Debugger.disable");
+  await session.detach();
+  // The entry, whether or not the protocol still lists it.
+  for (const src of await page.evaluate(() =>
+    [...document.scripts].map((s) => s.src),
+  )) {
+    urls.add(src);
+  }
+  const files = [...urls]
+    .filter((url) => /^app:.*\.m?js$/.test(url))
+    .map((url) => join(root, "ui/dist", new URL(url).pathname));
+  const bytes = files.reduce((sum, file) => sum + statSync(file).size, 0);
+  const gzip = files.reduce(
+    (sum, file) => sum + gzipSync(readFileSync(file)).length,
+    0,
+  );
+  return { files: files.map((f) => basename(f)), bytes, gzip };
+}
+let firstScreen;
 
 async function startRounds() {
   const companion = existsSync(join(build, "resources/yut"))
@@ -445,6 +480,7 @@ async function startRounds() {
       try {
         const page = await pageWhere(app.browser, label("main"));
         const shown = await page.evaluate(agentsShown);
+        if (r === 0) firstScreen = await scriptsOf(page);
         const painted = await page.evaluate(firstPaint);
         await pageWhere(app.browser, label("popover"));
         const watched = await settleAndWatch(app);
@@ -476,6 +512,7 @@ async function startRounds() {
       {
         firstPaintMs: of("app", "paintMs"),
         overviewRunsAtStart: of("app", "overviewRuns"),
+        firstScreenScript: firstScreen,
       },
     ),
     row(
@@ -494,6 +531,10 @@ async function startRounds() {
       [of("baseline", "idleCpuMs"), of("app", "idleCpuMs")],
       of("app", "idleCpuMs") / Math.max(of("baseline", "idleCpuMs"), 10),
       rounds,
+      {
+        steadyCpuMs: of("app", "steadyCpuMs"),
+        steadyReferenceCpuMs: of("baseline", "steadyCpuMs"),
+      },
     ),
   ];
 }

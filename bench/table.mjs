@@ -82,4 +82,18 @@ if (start) {
     `\nfirst paint ${start.firstPaintMs.toFixed(0)} ms after start; ` +
       `"desktop overview" runs in the first seconds: ${start.overviewRunsAtStart}`,
   );
+  const idle = rows.find((r) => r.steadyCpuMs !== undefined);
+  if (idle) {
+    console.log(
+      `idle CPU in the next 10 s: ${idle.steadyCpuMs} ms (the minimal window: ` +
+        `${idle.steadyReferenceCpuMs} ms)`,
+    );
+  }
+  const script = start.firstScreenScript;
+  if (script) {
+    console.log(
+      `first screen's script: ${(script.bytes / 1000).toFixed(1)} kB ` +
+        `(${(script.gzip / 1000).toFixed(1)} kB gzip) in ${script.files.join(", ")}`,
+    );
+  }
 }

@@ -1,4 +1,4 @@
-import { act } from "@testing-library/react";
+import { act, waitFor } from "@testing-library/react";
 import { createBridge } from "../platform/bridge";
 import { createFakeIpc, type FakeIpc } from "../platform/fakeIpc";
 import { pageLanguage } from "../messages/language";
@@ -56,7 +56,10 @@ describe("start of the page", () => {
     ]);
     const events = ipc.listeners.map((listener) => `${listener.event}@${listener.target}`);
     expect(events).toEqual(expect.arrayContaining(["yut://changed@any", "yut://navigate@main"]));
-    expect(document.querySelector(".titlebar")).not.toBeNull();
+    // The main window's root view loads on demand.
+    await waitFor(() => expect(document.querySelector(".titlebar")).not.toBeNull(), {
+      timeout: 10_000,
+    });
   });
 
   it.each(["main", "popover"])("the %s window's failures go to the shell's log", async (label) => {

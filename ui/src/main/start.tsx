@@ -16,16 +16,16 @@ import { followShowings } from "../popover/follow";
 import { handleNavigation } from "../state/navigation";
 import { createUpdateController } from "../state/update";
 import { followChanges, watchRegistration } from "../state/watch";
-import { MainApp } from "./MainApp";
 import { PageRoot } from "./PageRoot";
 import { linkOpener } from "./openLink";
 import { installScrollMarker } from "./scrollMarker";
 import { watchTheme } from "./theme";
 
-// Only the popover's window parses the popover's view.
+// Each window's root view is a chunk of its own: a window loads and parses only its own screens.
 const PopoverApp = lazy(() =>
   import("../popover/PopoverApp").then((module) => ({ default: module.PopoverApp })),
 );
+const MainApp = lazy(() => import("./MainApp").then(({ MainApp }) => ({ default: MainApp })));
 
 export interface Started {
   app: App;
@@ -98,7 +98,9 @@ export function startPage(
             <PopoverApp />
           </Suspense>
         ) : (
-          <MainApp />
+          <Suspense fallback={null}>
+            <MainApp />
+          </Suspense>
         )}
       </PageRoot>
     </StrictMode>,
