@@ -50,9 +50,12 @@ public:
       ready_.notify_one();
   }
 
-  void close() {
+  // Ends the queue, after `last` when there is one.
+  void close(std::optional<std::string> last) {
     {
       std::lock_guard lock(mutex_);
+      if (last)
+        blocks_.push_back(std::move(*last));
       closed_ = true;
     }
     ready_.notify_one();
@@ -82,49 +85,45 @@ private:
 };
 
 // stdout reader: a line is every byte up to and including the next LF, or what is left at the
-// end. Whole lines are decoded and queued as soon as the pipe has nothing more to give at once;
+// end. Whole lines are decoded and queued as soon as the pipe has nothing more to give at once:
 // while a fast child keeps it full, reads gather into one block of up to kBlockBytes, so the run's
-// thread is woken once per block rather than once per read. The start of a line waits for its
-// end. Each read goes straight into the block it will travel in, after the unfinished line it
-// continues, so valid text is never copied on its way to the queue. Decoding several whole lines
-// at once gives the same text as decoding each alone, since an LF ends any unfinished sequence.
-// A read failure counts as the end.
+// thread is woken once per block rather than once per read, and the last lines leave together
+// with the end of the output. The start of a line waits for its end. Each read goes straight into
+// the block it will travel in, after the unfinished line it continues, so valid text is never
+// copied on its way to the queue. Decoding several whole lines at once gives the same text as
+// decoding each alone, since an LF ends any unfinished sequence. A read failure counts as the end.
 void read_stdout_lines(PipeEnd pipe, LineQueue &queue, const CancelSignal &cancel) {
   std::string pending;   // raw bytes not queued yet; whole lines first, then an unfinished one
   std::size_t whole = 0; // bytes of `pending` that end with an LF
-  bool open = true;
-  while (open) {
-    // The first read of a block may wait; the later ones only take what is there already.
-    const bool first = whole == 0;
+  for (;;) {
+    // Without whole lines to hand on, a read may wait; with them, it only takes what is there.
     const std::size_t kept = pending.size();
     std::optional<std::size_t> got;
     if (pending.capacity() < kept + kReadBufferSize)
       pending.reserve(std::max(kept + kReadBufferSize, kBlockBytes));
     pending.resize_and_overwrite(kept + kReadBufferSize, [&](char *data, std::size_t) {
       const std::span<char> room(data + kept, kReadBufferSize);
-      got = first ? read_pipe(pipe, room, cancel) : read_pipe_now(pipe, room);
+      got = whole == 0 ? read_pipe(pipe, room, cancel) : read_pipe_now(pipe, room);
       return kept + got.value_or(0);
     });
-    open = got != 0u;
-    if (got.value_or(0) > 0) {
+    if (got == 0u)
+      break;
+    if (got) {
       const auto lf = std::string_view(pending).substr(kept).rfind('\n');
       if (lf != std::string_view::npos)
         whole = kept + lf + 1;
-      // Room for another read in this block, and the pipe may have more at once.
-      if (*got == kReadBufferSize && pending.size() + kReadBufferSize <= kBlockBytes)
+      // The pipe may have more at once: read on while the block has room.
+      if (whole == 0 || pending.size() + kReadBufferSize <= kBlockBytes)
         continue;
     }
-    if (whole == 0)
-      continue;
+    // The pipe has nothing more for now, or the block is full: hand the whole lines on.
     std::string rest(std::string_view(pending).substr(whole));
     pending.resize(whole);
     queue.push(take_utf8_lossy(std::move(pending)));
     pending = std::move(rest);
     whole = 0;
   }
-  if (!pending.empty())
-    queue.push(take_utf8_lossy(std::move(pending)));
-  queue.close();
+  queue.close(pending.empty() ? std::nullopt : std::optional(take_utf8_lossy(std::move(pending))));
 }
 
 // stderr collector: reads to the end (a failure keeps what was read). Decoding waits for the
