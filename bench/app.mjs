@@ -38,6 +38,8 @@ const build = resolve(
 const json = args.includes("--json");
 const roundsArg = args.find((a) => a.startsWith("--rounds="));
 const rounds = roundsArg ? Math.max(1, Number(roundsArg.slice(9))) : 5;
+// The front end the measured executable carries (another build's with YUT_BENCH_UI_DIST).
+const uiDist = resolve(process.env.YUT_BENCH_UI_DIST ?? join(root, "ui/dist"));
 const settleMs = 3000;
 const idleMs = 10000;
 const streamLines = 20000;
@@ -418,7 +420,7 @@ async function scriptsOf(page) {
   }
   const files = [...urls]
     .filter((url) => /^app:.*\.m?js$/.test(url))
-    .map((url) => join(root, "ui/dist", new URL(url).pathname));
+    .map((url) => join(uiDist, new URL(url).pathname));
   const bytes = files.reduce((sum, file) => sum + statSync(file).size, 0);
   const gzip = files.reduce(
     (sum, file) => sum + gzipSync(readFileSync(file)).length,
