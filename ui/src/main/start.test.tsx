@@ -1,4 +1,4 @@
-import { act, waitFor } from "@testing-library/react";
+import { act } from "@testing-library/react";
 import { createBridge } from "../platform/bridge";
 import { createFakeIpc, type FakeIpc } from "../platform/fakeIpc";
 import { pageLanguage } from "../messages/language";
@@ -56,10 +56,7 @@ describe("start of the page", () => {
     ]);
     const events = ipc.listeners.map((listener) => `${listener.event}@${listener.target}`);
     expect(events).toEqual(expect.arrayContaining(["yut://changed@any", "yut://navigate@main"]));
-    // The main window's root view loads on demand.
-    await waitFor(() => expect(document.querySelector(".titlebar")).not.toBeNull(), {
-      timeout: 10_000,
-    });
+    expect(document.querySelector(".titlebar")).not.toBeNull();
   });
 
   it.each(["main", "popover"])("the %s window's failures go to the shell's log", async (label) => {

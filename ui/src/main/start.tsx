@@ -16,16 +16,19 @@ import { followShowings } from "../popover/follow";
 import { handleNavigation } from "../state/navigation";
 import { createUpdateController } from "../state/update";
 import { followChanges, watchRegistration } from "../state/watch";
+import { MainApp } from "./MainApp";
 import { PageRoot } from "./PageRoot";
 import { linkOpener } from "./openLink";
 import { installScrollMarker } from "./scrollMarker";
 import { watchTheme } from "./theme";
 
-// Each window's root view is a chunk of its own: a window loads and parses only its own screens.
+// Only the popover's window parses the popover's view. The main window's root stays in the entry,
+// so the main page's load takes in its first screen's code: the hidden popover's page loads once
+// the main page's load has ended, in the same renderer, and a root loaded on demand would have its
+// chunk parsed beside the popover's page, holding the main window's first screen back.
 const PopoverApp = lazy(() =>
   import("../popover/PopoverApp").then((module) => ({ default: module.PopoverApp })),
 );
-const MainApp = lazy(() => import("./MainApp").then(({ MainApp }) => ({ default: MainApp })));
 
 export interface Started {
   app: App;
@@ -98,9 +101,7 @@ export function startPage(
             <PopoverApp />
           </Suspense>
         ) : (
-          <Suspense fallback={null}>
-            <MainApp />
-          </Suspense>
+          <MainApp />
         )}
       </PageRoot>
     </StrictMode>,
