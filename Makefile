@@ -89,10 +89,12 @@ test-e2e: deps desktop companion
 
 test: test-native test-ui test-sim test-e2e
 
-# Benchmarks: the native ones, then start-up and memory beside a bare web-view window.
+# Benchmarks: every figure beside its reference, measured in interleaved rounds of one run, printed
+# as one table (bench/table.mjs); the log and installation micro-benchmarks follow on their own.
 bench: desktop companion
-	for b in $(BUILD)/bench/*_bench; do $$b; done
-	bash bench/startup.sh $(BUILD)
+	node bench/table.mjs $(BUILD)
+	$(BUILD)/bench/log_bench
+	$(BUILD)/bench/installation_bench
 
 clean:
 	rm -rf $(BUILD) ui/dist

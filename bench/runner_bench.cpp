@@ -1,134 +1,92 @@
-// The runner's cost over a bare start of the same child, and its line throughput.
+// The runner beside the least a program can do with the same child, interleaved in one run:
+//   - 80-byte lines through the runner with a sink that does nothing, beside `cat` of the same
+//     bytes into a bare pipe reader (both read 8,192 bytes at a time);
+//   - a trivial child (prints one envelope) through the runner, beside posix_spawn + read +
+//     waitpid of the same child.
+// Usage: runner_bench [--json] [--rounds=N]
 #include "runner.h"
 
-#include <benchmark/benchmark.h>
+#include "bare_spawn.h"
+#include "compare.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const std::string kEnvelope = R"({"ok":true,"protocol":11,"data":{"agents":[]}})";
+constexpr long kLines = 1'000'000;
+constexpr std::size_t kWidth = 80;
 
-std::filesystem::path helper(const std::string &name) {
-  return std::filesystem::path(YUT_TEST_HELPERS_DIR) / name;
-}
-
-bool have_helpers(benchmark::State &state) {
-  if (std::filesystem::exists(helper("print_args")) &&
-      std::filesystem::exists(helper("print_lines")))
-    return true;
-  state.SkipWithError("build the test helpers first (the native tests build them)");
-  return false;
-}
-
-// Starts `program` with `args` on a bare fork and exec, appends its whole standard output to
-// `out` and waits for it: the least any runner has to do.
-bool bare_run(const std::string &program, const std::vector<std::string> &args, std::string &out) {
-  std::vector<char *> argv{const_cast<char *>(program.c_str())};
-  for (const auto &arg : args)
-    argv.push_back(const_cast<char *>(arg.c_str()));
-  argv.push_back(nullptr);
-  int fds[2];
-  if (::pipe(fds) != 0)
-    return false;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(fds[1], 1);
-    ::close(fds[0]);
-    ::close(fds[1]);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+// A file of kLines lines of kWidth bytes (LF included), removed at the end.
+class LinesFile {
+public:
+  LinesFile()
+      : path_(fs::temp_directory_path() /
+              ("yut-runner-bench-" + std::to_string(std::random_device()()))) {
+    std::string line(kWidth - 1, 'x');
+    line += '\n';
+    std::string all;
+    all.reserve(line.size() * kLines);
+    for (long i = 0; i < kLines; ++i)
+      all += line;
+    std::ofstream(path_, std::ios::binary) << all;
   }
-  ::close(fds[1]);
-  char buffer[8192];
-  for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-    out.append(buffer, static_cast<std::size_t>(got));
-  ::close(fds[0]);
-  int status = 0;
-  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
-
-// The baseline of the trivial child.
-void BM_BareForkExec(benchmark::State &state) {
-  if (!have_helpers(state))
-    return;
-  const std::string program = helper("print_args").string();
-  for (auto _ : state) {
-    std::string out;
-    if (!bare_run(program, {kEnvelope}, out)) {
-      state.SkipWithError("bare run failed");
-      return;
-    }
-    benchmark::DoNotOptimize(out);
+  ~LinesFile() {
+    std::error_code ignored;
+    fs::remove(path_, ignored);
   }
-}
-BENCHMARK(BM_BareForkExec)->Unit(benchmark::kMicrosecond)->UseRealTime();
+  const fs::path &path() const { return path_; }
 
-// The same child through the runner: process group, pipes, three worker threads, line loop.
-void BM_RunProcessTrivialChild(benchmark::State &state) {
-  if (!have_helpers(state))
-    return;
-  const auto program = helper("print_args");
-  const std::vector<std::string> args = {kEnvelope};
-  for (auto _ : state) {
-    auto result = yut::run_process(program, args, {{"YUT_LANG", "en"}}, std::nullopt, {60s, 60s},
-                                   [](std::string_view) {});
-    if (!result || result->code != 0) {
-      state.SkipWithError("run failed");
-      return;
-    }
-    benchmark::DoNotOptimize(result->stdout_text);
-  }
-}
-BENCHMARK(BM_RunProcessTrivialChild)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-// The baseline of the line throughput: the same child's output read whole into one text.
-void BM_BareReadLines(benchmark::State &state) {
-  if (!have_helpers(state))
-    return;
-  const auto lines = state.range(0);
-  const std::string program = helper("print_lines").string();
-  for (auto _ : state) {
-    std::string out;
-    if (!bare_run(program, {std::to_string(lines), "80"}, out) ||
-        out.size() != static_cast<std::size_t>(lines) * 80) {
-      state.SkipWithError("bare run failed");
-      return;
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * lines);
-}
-BENCHMARK(BM_BareReadLines)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Lines of 80 bytes through the runner with a sink that does nothing.
-void BM_RunProcessLineThroughput(benchmark::State &state) {
-  if (!have_helpers(state))
-    return;
-  const auto lines = state.range(0);
-  const auto program = helper("print_lines");
-  const std::vector<std::string> args = {std::to_string(lines), "80"};
-  for (auto _ : state) {
-    auto result =
-        yut::run_process(program, args, {}, std::nullopt, {120s, 60s}, [](std::string_view) {});
-    if (!result || result->stdout_text.size() != static_cast<std::size_t>(lines) * 80) {
-      state.SkipWithError("run failed");
-      return;
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * lines);
-}
-BENCHMARK(BM_RunProcessLineThroughput)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+private:
+  fs::path path_;
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  const bool json = bench::wants_json(argc, argv);
+  const fs::path print_args = fs::path(YUT_TEST_HELPERS_DIR) / "print_args";
+  if (!fs::exists(print_args)) {
+    std::fprintf(stderr, "build the test helpers first (the native tests build them)\n");
+    return 1;
+  }
+  const fs::path cat = "/bin/cat";
+  const LinesFile file;
+  const auto expected = static_cast<long long>(kLines * kWidth);
+  const std::vector<std::string> cat_args{file.path().string()};
+
+  const auto lines = bench::interleave(
+      bench::rounds_arg(argc, argv, 15), 2,
+      [&] { return bench::bare_spawn(cat.string(), cat_args) == expected; },
+      [&] {
+        auto run =
+            yut::run_process(cat, cat_args, {}, std::nullopt, {120s, 60s}, [](std::string_view) {});
+        return run && run->code == 0 && run->stdout_text.size() == static_cast<size_t>(expected);
+      });
+  bench::print(bench::rate_row("80-byte lines through the runner, empty sink",
+                               "cat of the same bytes into a pipe reader", "lines/s", kLines,
+                               lines),
+               json);
+
+  const std::vector<std::string> args{kEnvelope};
+  const auto trivial = bench::interleave(
+      bench::rounds_arg(argc, argv, 300), 20,
+      [&] { return bench::bare_spawn(print_args.string(), args) > 0; },
+      [&] {
+        auto run = yut::run_process(print_args, args, {{"YUT_LANG", "en"}}, std::nullopt,
+                                    {60s, std::nullopt}, [](std::string_view) {});
+        return run && run->code == 0;
+      });
+  bench::print(bench::time_row("runner of a trivial child (prints one envelope)",
+                               "posix_spawn + read + waitpid of the same child", trivial),
+               json);
+  return lines.ok && trivial.ok ? 0 : 1;
+}

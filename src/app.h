@@ -51,6 +51,10 @@ public:
   void manage(std::shared_ptr<Watch> watch);
   void manage(std::shared_ptr<Updater> updater);
 
+  // When set-up ran (nullopt before): the main page loads its overview from then on.
+  std::optional<Instant> set_up_at() const;
+  void mark_set_up(Instant at);
+
 private:
   Host &host_;
   Clock clock_;
@@ -59,6 +63,7 @@ private:
   std::shared_ptr<Popover> popover_;
   std::shared_ptr<Watch> watch_;
   std::shared_ptr<Updater> updater_;
+  std::optional<Instant> set_up_at_;
 };
 
 // The configuration and the front end's files the shell serves both windows from.

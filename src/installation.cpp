@@ -267,7 +267,7 @@ std::optional<Version> probe_version(const fs::path &program) {
   if (!run || run->code != 0) {
     return std::nullopt;
   }
-  return version_from_output(run->stdout_text);
+  return version_from_output(run->stdout_text.joined());
 }
 
 std::optional<Fingerprint> fingerprint_file(const fs::path &file) {

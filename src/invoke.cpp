@@ -182,7 +182,7 @@ std::string error_text(const CallError &error) {
 nlohmann::ordered_json call_output_json(const CallOutput &output) {
   nlohmann::ordered_json value = nlohmann::ordered_json::object();
   value["code"] = output.code ? nlohmann::ordered_json(*output.code) : nullptr;
-  value["stdout"] = output.stdout_text;
+  value["stdout"] = output.stdout_text.joined();
   value["stderr"] = output.stderr_text;
   return value;
 }
@@ -301,7 +301,23 @@ Result<std::string> reply_text(const CallResult &result) {
   if (!result) {
     return fail(error_text(result.error()));
   }
-  return call_output_json(*result).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // Written straight from the output's pieces: the whole standard output is copied once, while
+  // it is escaped, instead of into a JSON value first. Both texts are valid UTF-8 (the runner
+  // decodes them), so escaping is all the writing needs.
+  const CallOutput &output = *result;
+  std::string text;
+  // Room for the escapes of a typical output (one line end in every few dozen bytes).
+  text.reserve(output.stdout_text.size() / 8 * 9 + output.stderr_text.size() + 64);
+  text += R"({"code":)";
+  text += output.code ? std::to_string(*output.code) : "null";
+  text += R"(,"stdout":")";
+  for (const auto &piece : output.stdout_text.pieces()) {
+    append_json_escaped(text, piece);
+  }
+  text += R"(","stderr":")";
+  append_json_escaped(text, output.stderr_text);
+  text += R"("})";
+  return text;
 }
 
 } // namespace yut

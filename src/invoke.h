@@ -48,7 +48,7 @@ inline constexpr std::size_t kStderrChars = 2000;
 // The reply of a finished run, whatever its exit code.
 struct CallOutput {
   std::optional<std::int32_t> code; // absent when a signal ended the program
-  std::string stdout_text;          // the whole standard output, line ends included
+  TextPieces stdout_text;           // the whole standard output, line ends included
   std::string stderr_text;          // the last kStderrChars characters of standard error
   bool operator==(const CallOutput &) const = default;
 };

@@ -4,10 +4,12 @@
 #include "platform/os_error.h"
 #include "text.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <future>
 #include <mutex>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -19,6 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 // Standard output is read through a buffer of this size; a longer line is gathered whole.
 constexpr std::size_t kReadBufferSize = 8192;
+// Reads that find more waiting gather into one queued block of up to this size.
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 RunResult failed(std::string text) {
   return std::unexpected(RunError{RunError::Kind::Failed, std::move(text)});
@@ -35,16 +39,23 @@ public:
   enum class Take { Lines, Closed, TimedOut };
 
   void push(std::string block) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
       blocks_.push_back(std::move(block));
+      wake = waiting_;
     }
-    ready_.notify_one();
+    // Only a consumer that sleeps needs the system's help to wake.
+    if (wake)
+      ready_.notify_one();
   }
 
-  void close() {
+  // Ends the queue, after `last` when there is one.
+  void close(std::optional<std::string> last) {
     {
       std::lock_guard lock(mutex_);
+      if (last)
+        blocks_.push_back(std::move(*last));
       closed_ = true;
     }
     ready_.notify_one();
@@ -55,7 +66,9 @@ public:
   // reported only once the queue is empty.
   Take take(std::vector<std::string> &out, Clock::time_point until) {
     std::unique_lock lock(mutex_);
+    waiting_ = true;
     ready_.wait_until(lock, until, [&] { return !blocks_.empty() || closed_; });
+    waiting_ = false;
     if (!blocks_.empty()) {
       out.swap(blocks_);
       return Take::Lines;
@@ -68,37 +81,49 @@ private:
   std::condition_variable ready_;
   std::vector<std::string> blocks_;
   bool closed_ = false;
+  bool waiting_ = false;
 };
 
 // stdout reader: a line is every byte up to and including the next LF, or what is left at the
-// end. Whole lines are decoded and queued as soon as their read completes them; the start of a
-// line waits for its end. Decoding several whole lines at once gives the same text as decoding
-// each alone, since an LF ends any unfinished sequence. A read failure counts as the end.
+// end. Whole lines are decoded and queued as soon as the pipe has nothing more to give at once:
+// while a fast child keeps it full, reads gather into one block of up to kBlockBytes, so the run's
+// thread is woken once per block rather than once per read, and the last lines leave together
+// with the end of the output. The start of a line waits for its end. Each read goes straight into
+// the block it will travel in, after the unfinished line it continues, so valid text is never
+// copied on its way to the queue. Decoding several whole lines at once gives the same text as
+// decoding each alone, since an LF ends any unfinished sequence. A read failure counts as the end.
 void read_stdout_lines(PipeEnd pipe, LineQueue &queue, const CancelSignal &cancel) {
-  std::vector<char> buffer(kReadBufferSize);
-  std::string partial; // raw bytes of a line that has not ended yet
-  while (const std::size_t got = read_pipe(pipe, buffer, cancel)) {
-    const std::string_view bytes(buffer.data(), got);
-    const auto last_lf = bytes.rfind('\n');
-    if (last_lf == std::string_view::npos) {
-      partial.append(bytes);
-      continue;
+  std::string pending;   // raw bytes not queued yet; whole lines first, then an unfinished one
+  std::size_t whole = 0; // bytes of `pending` that end with an LF
+  for (;;) {
+    // Without whole lines to hand on, a read may wait; with them, it only takes what is there.
+    const std::size_t kept = pending.size();
+    std::optional<std::size_t> got;
+    if (pending.capacity() < kept + kReadBufferSize)
+      pending.reserve(std::max(kept + kReadBufferSize, kBlockBytes));
+    pending.resize_and_overwrite(kept + kReadBufferSize, [&](char *data, std::size_t) {
+      const std::span<char> room(data + kept, kReadBufferSize);
+      got = whole == 0 ? read_pipe(pipe, room, cancel) : read_pipe_now(pipe, room);
+      return kept + got.value_or(0);
+    });
+    if (got == 0u)
+      break;
+    if (got) {
+      const auto lf = std::string_view(pending).substr(kept).rfind('\n');
+      if (lf != std::string_view::npos)
+        whole = kept + lf + 1;
+      // The pipe may have more at once: read on while the block has room.
+      if (whole == 0 || pending.size() + kReadBufferSize <= kBlockBytes)
+        continue;
     }
-    const auto whole = bytes.substr(0, last_lf + 1);
-    std::string block;
-    if (partial.empty()) {
-      block = decode_utf8_lossy(whole);
-    } else {
-      partial.append(whole);
-      block = decode_utf8_lossy(partial);
-      partial.clear();
-    }
-    queue.push(std::move(block));
-    partial.append(bytes.substr(last_lf + 1));
+    // The pipe has nothing more for now, or the block is full: hand the whole lines on.
+    std::string rest(std::string_view(pending).substr(whole));
+    pending.resize(whole);
+    queue.push(take_utf8_lossy(std::move(pending)));
+    pending = std::move(rest);
+    whole = 0;
   }
-  if (!partial.empty())
-    queue.push(decode_utf8_lossy(partial));
-  queue.close();
+  queue.close(pending.empty() ? std::nullopt : std::optional(take_utf8_lossy(std::move(pending))));
 }
 
 // stderr collector: reads to the end (a failure keeps what was read). Decoding waits for the
@@ -268,7 +293,9 @@ RunResult run_process(const std::filesystem::path &program, const std::vector<st
 
   // The line loop: every line goes to the sink and into the text; the wait for the next one is
   // computed afresh after the sink returns.
-  std::string stdout_text;
+  // The blocks themselves hold the standard output: growing one text as lines come would copy it
+  // over and over.
+  std::vector<std::string> chunks;
   std::vector<std::string> blocks;
   for (;;) {
     const auto now = Clock::now();
@@ -284,9 +311,9 @@ RunResult run_process(const std::filesystem::path &program, const std::vector<st
       return limit_ran_out(Clock::now() < deadline ? RunError::Kind::Stalled
                                                    : RunError::Kind::Timeout);
     }
-    for (const auto &block : blocks) {
+    for (auto &block : blocks) {
       for_each_line(block, [&](std::string_view line) { sink(strip_line_end(line)); });
-      stdout_text.append(block);
+      chunks.push_back(std::move(block));
     }
     blocks.clear();
   }
@@ -308,7 +335,7 @@ RunResult run_process(const std::filesystem::path &program, const std::vector<st
   }
   std::string stderr_text = run.take_stderr(deadline);
   const auto code = reap_child(run.child());
-  return ProcessOutput{std::move(stdout_text), std::move(stderr_text), code};
+  return ProcessOutput{TextPieces(std::move(chunks)), std::move(stderr_text), code};
 }
 
 RunResult run_process_probe(const std::filesystem::path &program,

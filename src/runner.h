@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "text_pieces.h"
+
 namespace yut {
 
 // The limits of one run.
@@ -40,8 +42,9 @@ using EnvPairs = std::vector<std::pair<std::string, std::string>>;
 
 // The result of a run that saw its child exit.
 struct ProcessOutput {
-  // Every line of standard output as read, line ends included, decoded line by line (lossy UTF-8).
-  std::string stdout_text;
+  // Every line of standard output as read, line ends included, decoded line by line (lossy UTF-8),
+  // in the pieces it was read in.
+  TextPieces stdout_text;
   // The whole standard error, decoded as one piece.
   std::string stderr_text;
   // The child's exit status; absent when a signal ended it.

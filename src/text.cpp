@@ -52,6 +52,24 @@ std::size_t ascii_prefix(const unsigned char *bytes, std::size_t size) {
   return at;
 }
 
+// The sequence that begins at `at` (not ASCII): its bytes seen (the whole sequence, or its
+// maximal subpart when it is ill-formed) and whether it is complete.
+struct Sequence {
+  std::size_t taken;
+  bool complete;
+};
+
+Sequence sequence_at(const unsigned char *bytes, std::size_t size, std::size_t at) {
+  const LeadRule rule = lead_rule(bytes[at]);
+  if (rule.length == 0 || at + 1 >= size || bytes[at + 1] < rule.low || bytes[at + 1] > rule.high)
+    return {1, false};
+  std::size_t taken = 2;
+  while (taken < static_cast<std::size_t>(rule.length) && at + taken < size &&
+         bytes[at + taken] >= 0x80 && bytes[at + taken] <= 0xBF)
+    ++taken;
+  return {taken, taken == static_cast<std::size_t>(rule.length)};
+}
+
 } // namespace
 
 void append_utf8_lossy(std::string &out, std::string_view input) {
@@ -63,25 +81,32 @@ void append_utf8_lossy(std::string &out, std::string_view input) {
     at += ascii_prefix(bytes + at, size - at);
     if (at == size)
       break;
-    const LeadRule rule = lead_rule(bytes[at]);
-    std::size_t taken = 1; // bytes of the sequence (or of its maximal subpart) seen so far
-    bool complete = false;
-    if (rule.length > 0 && at + 1 < size && bytes[at + 1] >= rule.low &&
-        bytes[at + 1] <= rule.high) {
-      taken = 2;
-      while (taken < static_cast<std::size_t>(rule.length) && at + taken < size &&
-             bytes[at + taken] >= 0x80 && bytes[at + taken] <= 0xBF)
-        ++taken;
-      complete = taken == static_cast<std::size_t>(rule.length);
-    }
-    if (!complete) {
+    const Sequence sequence = sequence_at(bytes, size, at);
+    if (!sequence.complete) {
       out.append(input.substr(valid_from, at - valid_from));
       out.append(kReplacement);
-      valid_from = at + taken;
+      valid_from = at + sequence.taken;
     }
-    at += taken;
+    at += sequence.taken;
   }
   out.append(input.substr(valid_from));
+}
+
+bool is_utf8(std::string_view input) {
+  const auto *bytes = reinterpret_cast<const unsigned char *>(input.data());
+  const std::size_t size = input.size();
+  for (std::size_t at = ascii_prefix(bytes, size); at < size;
+       at += ascii_prefix(bytes + at, size - at)) {
+    const Sequence sequence = sequence_at(bytes, size, at);
+    if (!sequence.complete)
+      return false;
+    at += sequence.taken;
+  }
+  return true;
+}
+
+std::string take_utf8_lossy(std::string &&bytes) {
+  return is_utf8(bytes) ? std::move(bytes) : decode_utf8_lossy(std::string_view(bytes));
 }
 
 std::string decode_utf8_lossy(std::string_view bytes) {
@@ -89,6 +114,46 @@ std::string decode_utf8_lossy(std::string_view bytes) {
   out.reserve(bytes.size());
   append_utf8_lossy(out, bytes);
   return out;
+}
+
+void append_json_escaped(std::string &out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::size_t from = 0; // start of the run not yet copied
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte >= 0x20 && byte != '"' && byte != '\\')
+      continue;
+    out.append(text.substr(from, at - from));
+    from = at + 1;
+    switch (byte) {
+    case '"':
+      out += "\\\"";
+      break;
+    case '\\':
+      out += "\\\\";
+      break;
+    case '\b':
+      out += "\\b";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
+    case '\n':
+      out += "\\n";
+      break;
+    case '\f':
+      out += "\\f";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    default:
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+  out.append(text.substr(from));
 }
 
 namespace {

@@ -11,8 +11,18 @@ namespace yut {
 // input comes back unchanged.
 std::string decode_utf8_lossy(std::string_view bytes);
 
+// The same, taking the bytes: valid input is handed back without a copy.
+std::string take_utf8_lossy(std::string &&bytes);
+
+// Whether the bytes are valid UTF-8 as they stand.
+bool is_utf8(std::string_view bytes);
+
 // The same, appended to `out`.
 void append_utf8_lossy(std::string &out, std::string_view bytes);
+
+// Appends valid UTF-8 `text` as the inside of a JSON string: quote, backslash and control
+// characters escaped (\b \t \n \f \r, else \u00xx), everything else as it is.
+void append_json_escaped(std::string &out, std::string_view text);
 
 // The number of characters (Unicode scalar values) of valid UTF-8 text.
 std::size_t utf8_length(std::string_view text);

@@ -10,7 +10,10 @@ const { version } = JSON.parse(
 };
 
 // The page runs in the shell's web view (Chromium 102), served from the files embedded in the
-// executable: one script, one style sheet, relative asset paths.
+// executable: one style sheet, relative asset paths, and the script in chunks. The entry holds what
+// every window needs first; each window's root and the views it does not show at once are chunks
+// of their own, loaded on demand (dynamic imports), so a first paint parses only what it shows.
+// The web view preloads modules itself: no preload polyfill.
 export default defineConfig({
   plugins: [react()],
   define: { __APP_VERSION__: JSON.stringify(version) },
@@ -21,7 +24,7 @@ export default defineConfig({
     emptyOutDir: true,
     cssCodeSplit: false,
     assetsInlineLimit: 0,
-    rollupOptions: { output: { inlineDynamicImports: true } },
+    modulePreload: { polyfill: false },
   },
   server: { fs: { allow: [".."] } },
   test: {

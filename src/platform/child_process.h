@@ -125,6 +125,10 @@ void kill_tree(ChildProcess &child);
 // `cancel` is raised. Returns the number of bytes read; 0 means no more (end, failure, cancel).
 std::size_t read_pipe(PipeEnd &pipe, std::span<char> buffer, const CancelSignal &cancel);
 
+// Reads what the pipe holds at this moment, without waiting: the number of bytes read; nothing
+// when the pipe is open but holds nothing yet; 0 at its end or on a failure.
+std::optional<std::size_t> read_pipe_now(PipeEnd &pipe, std::span<char> buffer);
+
 // Writes all of `bytes`, giving up silently on a failure (a child that exited without reading)
 // or when `cancel` is raised. Never raises SIGPIPE in the application.
 void write_pipe(PipeEnd &pipe, std::string_view bytes, const CancelSignal &cancel);

@@ -293,6 +293,19 @@ std::size_t read_pipe(PipeEnd &pipe, std::span<char> buffer, const CancelSignal 
   }
 }
 
+std::optional<std::size_t> read_pipe_now(PipeEnd &pipe, std::span<char> buffer) {
+  for (;;) {
+    const ssize_t got = ::read(fd_of(pipe.handle()), buffer.data(), buffer.size());
+    if (got >= 0)
+      return static_cast<std::size_t>(got);
+    if (errno == EINTR)
+      continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK)
+      return std::nullopt;
+    return 0;
+  }
+}
+
 void write_pipe(PipeEnd &pipe, std::string_view bytes, const CancelSignal &cancel) {
   // A write to a pipe whose reader is gone raises SIGPIPE at the writing thread, which would end
   // the application; with it blocked here the write fails with EPIPE instead, and the pending

@@ -23,6 +23,9 @@ signals:
   void reply(const QString &id, bool ok, const QString &value);
   // `target`: "any" for an event sent to every window, else this window's label.
   void event(const QString &name, const QString &payload, const QString &target);
+  // Events that gathered before the page could be sent them, in order: a JSON array of
+  // [name, payload, target] entries, each as `event` would carry it (the payload as JSON).
+  void events(const QString &batch);
 
 private:
   App &app_;

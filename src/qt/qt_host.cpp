@@ -145,23 +145,35 @@ ShellWindow *QtHost::find(std::string_view label) const {
   return found == windows_.end() ? nullptr : found->second.data();
 }
 
-void QtHost::post_event(const QString &label, const QString &name, const QString &payload,
-                        const QString &target) {
+void QtHost::post_event(const std::string &label, OutgoingEvent event) {
+  if (!outbox_.put(label, std::move(event))) {
+    return; // a sending is already on its way and takes this event too
+  }
   QMetaObject::invokeMethod(
-      this,
-      [this, label, name, payload, target] {
-        if (ShellWindow *window = find(label.toStdString())) {
-          emit window->bridge()->event(name, payload, target);
-        }
-      },
-      Qt::QueuedConnection);
+      this, [this, label] { send_events(label); }, Qt::QueuedConnection);
+}
+
+void QtHost::send_events(const std::string &label) {
+  std::vector<OutgoingEvent> events = outbox_.take(label);
+  ShellWindow *window = find(label);
+  if (window == nullptr || events.empty()) {
+    return;
+  }
+  if (events.size() == 1) {
+    const OutgoingEvent &event = events.front();
+    emit window->bridge()->event(qs(event.name), qs(event.payload), qs(event.target));
+    return;
+  }
+  for (const std::string &message : event_messages(events)) {
+    emit window->bridge()->events(qs(message));
+  }
 }
 
 Result<void> QtHost::emit_all(std::string_view event, const nlohmann::json &payload) {
-  const QString text = qs(payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  const std::string text = payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   std::lock_guard lock(labels_mutex_);
   for (const auto &label : labels_) {
-    post_event(qs(label), qs(event), text, QStringLiteral("any"));
+    post_event(label, {std::string(event), text, "any"});
   }
   return {};
 }
@@ -174,8 +186,10 @@ Result<void> QtHost::emit_to(std::string_view window, std::string_view event,
       return fail("window not found: " + std::string(window));
     }
   }
-  const QString text = qs(payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-  post_event(qs(window), qs(event), text, qs(window));
+  post_event(std::string(window),
+             {std::string(event),
+              payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+              std::string(window)});
   return {};
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app.h"
+#include "event_outbox.h"
 #include "host.h"
 
 class QSystemTrayIcon;
@@ -65,8 +66,10 @@ private:
   // Runs `work` with the window, or fails with "window not found: <label>".
   template <class F>
   auto with_window(std::string_view label, F work) -> decltype(work(std::declval<ShellWindow &>()));
-  void post_event(const QString &label, const QString &name, const QString &payload,
-                  const QString &target);
+  // Queues the event for the window's page; the first event of a gathering arranges one sending
+  // on the main thread, which takes every event queued by then.
+  void post_event(const std::string &label, OutgoingEvent event);
+  void send_events(const std::string &label);
 
   const AppContext &context_;
   // The executable's path at start: an installed update swaps the folder it names, and
@@ -78,6 +81,7 @@ private:
   std::map<QString, QPointer<ShellWindow>> windows_;
   mutable std::mutex labels_mutex_; // the labels alive, read from any thread
   std::set<std::string, std::less<>> labels_;
+  EventOutbox outbox_;
   std::unique_ptr<QSystemTrayIcon> tray_;
   std::unique_ptr<QMenu> menu_;
 };

@@ -53,14 +53,8 @@
   }
 
   // `target` "any": sent to every window; otherwise the label of the one window it was sent to,
-  // which is this one.
-  function onEvent(name, payload, target) {
-    let value;
-    try {
-      value = JSON.parse(payload);
-    } catch (error) {
-      return;
-    }
+  // which is this one. Each listener of the event hears the payload once, in the order sent.
+  function deliver(name, value, target) {
     listeners.forEach(function (listener) {
       if (listener.event !== name) {
         return;
@@ -74,6 +68,35 @@
         setTimeout(function () {
           throw error;
         });
+      }
+    });
+  }
+
+  function onEvent(name, payload, target) {
+    let value;
+    try {
+      value = JSON.parse(payload);
+    } catch (error) {
+      return;
+    }
+    deliver(name, value, target);
+  }
+
+  // Events that gathered while the shell was busy (a fast stream's lines) come as one message:
+  // [[name, payload, target], ...], handed on one by one as if each had come alone.
+  function onEvents(batch) {
+    let entries;
+    try {
+      entries = JSON.parse(batch);
+    } catch (error) {
+      return;
+    }
+    if (!Array.isArray(entries)) {
+      return;
+    }
+    entries.forEach(function (entry) {
+      if (Array.isArray(entry) && entry.length === 3) {
+        deliver(String(entry[0]), entry[1], String(entry[2]));
       }
     });
   }
@@ -98,6 +121,7 @@
       shell = channel.objects.shell;
       shell.reply.connect(onReply);
       shell.event.connect(onEvent);
+      shell.events.connect(onEvents);
       queue.splice(0).forEach(function (call) {
         send(call[0], call[1], call[2]);
       });

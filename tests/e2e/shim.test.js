@@ -14,19 +14,23 @@ function channel() {
   const sent = [];
   const replies = [];
   const events = [];
+  const batches = [];
   return {
     sent,
     reply: (...args) => replies.forEach((handler) => handler(...args)),
     event: (...args) => events.forEach((handler) => handler(...args)),
+    events: (batch) => batches.forEach((handler) => handler(batch)),
     shell: {
       invoke: (id, command, args) => sent.push({ id, command, args: JSON.parse(args) }),
       reply: { connect: (handler) => replies.push(handler) },
       event: { connect: (handler) => events.push(handler) },
+      events: { connect: (handler) => batches.push(handler) },
     },
     // A reload: the earlier page's handlers go with it.
     drop: () => {
       replies.length = 0;
       events.length = 0;
+      batches.length = 0;
     },
   };
 }
@@ -96,4 +100,30 @@ test("listeners get the payload alone, for their event and window", () => {
   got.length = 0;
   shell.event("yut://changed", "null", "any");
   assert.deepEqual(got, [["changed", null]]);
+});
+
+test("events sent together reach each listener one by one, in order, as if sent alone", () => {
+  const shell = channel();
+  const { ipc } = load("main", shell);
+  const got = [];
+  ipc.listen("yut://line", "any", (payload) => got.push(["first", payload]));
+  ipc.listen("yut://line", "any", (payload) => got.push(["second", payload]));
+  ipc.listen("yut://navigate", "popover", () => got.push(["not this window"]));
+  shell.events(
+    JSON.stringify([
+      ["yut://line", { id: "s-1", line: "a" }, "any"],
+      ["yut://navigate", { view: "login" }, "main"],
+      ["yut://line", { id: "s-1", line: "" }, "any"],
+    ]),
+  );
+  assert.deepEqual(got, [
+    ["first", { id: "s-1", line: "a" }],
+    ["second", { id: "s-1", line: "a" }],
+    ["first", { id: "s-1", line: "" }],
+    ["second", { id: "s-1", line: "" }],
+  ]);
+  got.length = 0;
+  shell.events("not json");
+  shell.events('{"not":"a list"}');
+  assert.deepEqual(got, []);
 });

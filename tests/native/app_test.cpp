@@ -108,6 +108,22 @@ TEST_F(SetUpStep, WatchingThatCannotStartIsLoggedOnce) {
   EXPECT_TRUE(host.emissions().empty());
 }
 
+// The main page loads its overview as the application starts; the main window's focus as it first
+// shows must not run a second one. A focus once the focus rule's quiet period has passed since
+// set-up sends its change signal as always.
+TEST_F(SetUpStep, AFocusThatComesWithTheStartSendsNoChangeSignal) {
+  Instant now = Instant{} + 1h;
+  App clocked(host, [&] { return now; });
+  ASSERT_TRUE(setup_app(clocked, std::nullopt, root / "exe"));
+  host.add_window("main");
+  now += 2900ms;
+  handle_window_event(clocked, "main", WindowEvent::Focused);
+  EXPECT_FALSE(host.wait_for(1, "yut://changed", 700ms));
+  now += 100ms;
+  handle_window_event(clocked, "main", WindowEvent::Focused);
+  EXPECT_TRUE(host.wait_for(1, "yut://changed", 5s));
+}
+
 TEST(WindowEvents, CloseFocusAndBlurRules) {
   LogCapture log;
   FakeHost host;

@@ -156,6 +156,24 @@ TEST(CallOutputJson, CodeStdoutStderrInOrder) {
   EXPECT_EQ(call_output_json({-1, "", ""}).dump(), R"({"code":-1,"stdout":"","stderr":""})");
 }
 
+// The reply is written from the output's pieces; it must read exactly as the JSON value's text.
+TEST(ReplyText, ReadsAsTheOutputsJsonWhereverThePiecesAreCut) {
+  std::string every_byte; // every control character, quote, backslash, DEL and some CJK
+  for (int c = 0; c < 0x80; ++c) {
+    every_byte += static_cast<char>(c);
+  }
+  every_byte += "\xe4\xbd\xa0\xf0\x9f\x98\x80\n";
+  for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{34}, std::size_t{92}}) {
+    const TextPieces pieces({every_byte.substr(0, cut), every_byte.substr(cut), "tail\n"});
+    const CallOutput output{7, pieces, "e\"\\\x01"};
+    const CallOutput joined{7, pieces.joined(), "e\"\\\x01"};
+    EXPECT_EQ(reply_text(output).value(), call_output_json(joined).dump()) << cut;
+    EXPECT_EQ(output, joined);
+  }
+  EXPECT_EQ(reply_text(CallOutput{std::nullopt, "", ""}).value(),
+            R"({"code":null,"stdout":"","stderr":""})");
+}
+
 TEST(CallOutputOf, KeepsTheLastTwoThousandCharactersOfStderr) {
   const std::string cjk = "\xe4\xbd\xa0"; // one character, three bytes
   std::string wide;

@@ -130,6 +130,36 @@ TEST(RunProcess, SplitsAndDecodesOutput) {
   }
 }
 
+// Output is read 8,192 bytes at a time and gathered into blocks; neither cut may split a line or
+// a character, and a bad byte on a cut is still replaced once.
+TEST(RunProcess, CutsBetweenReadsAndBlocksKeepLinesAndCharactersWhole) {
+  const std::string cjk = "\xe4\xbd\xa0";
+  std::string input;
+  std::vector<std::string> expected;
+  std::string expected_text;
+  auto add = [&](std::string line, const std::string &decoded) {
+    input += line + "\n";
+    expected.push_back(decoded);
+    expected_text += decoded + "\n";
+  };
+  add(std::string(8191, 'a') + cjk, std::string(8191, 'a') + cjk); // a character on a read's cut
+  add(std::string(8190, 'b') + "\xe4\xbd", std::string(8190, 'b') + R); // cut short on a cut
+  for (int i = 0; i < 2000; ++i) {                                      // past many blocks
+    add(std::to_string(i) + std::string(70, 'c') + cjk,
+        std::to_string(i) + std::string(70, 'c') + cjk);
+  }
+  add(std::string(200'000, 'd'), std::string(200'000, 'd')); // one line longer than a block
+  input += "end";
+  expected.push_back("end");
+  expected_text += "end";
+
+  Lines lines;
+  const auto result = run("echo_stdin", {}, {30s, std::nullopt}, &lines, input);
+  ASSERT_TRUE(result.has_value()) << result.error().text;
+  EXPECT_EQ(lines.seen, expected);
+  EXPECT_EQ(result->stdout_text.joined(), expected_text);
+}
+
 TEST(RunProcess, ReportsExitCodesAndSignals) {
   const std::pair<std::string, std::optional<std::int32_t>> cases[] = {
       {"0", 0}, {"3", 3}, {"255", 255}, {"-15", std::nullopt}, {"-9", std::nullopt}};

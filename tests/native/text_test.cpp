@@ -40,8 +40,12 @@ TEST(DecodeUtf8Lossy, ReplacesEachMaximalInvalidSubsequenceOnce) {
       {"long ascii run then invalid", std::string(37, 'x') + "\xFF" + std::string(9, 'y'),
        std::string(37, 'x') + R + std::string(9, 'y')},
   };
-  for (const auto &c : cases)
+  for (const auto &c : cases) {
     EXPECT_EQ(decode_utf8_lossy(c.bytes), c.text) << c.name;
+    // Valid bytes are handed back as they are; only invalid ones are decoded anew.
+    EXPECT_EQ(yut::is_utf8(c.bytes), c.bytes == c.text) << c.name;
+    EXPECT_EQ(yut::take_utf8_lossy(std::string(c.bytes)), c.text) << c.name;
+  }
 }
 
 TEST(DecodeUtf8Lossy, AppendKeepsWhatWasThere) {

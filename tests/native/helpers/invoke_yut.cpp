@@ -4,7 +4,7 @@
 //   --out=TEXT    TEXT and a line feed on stdout     --err=TEXT   TEXT on stderr
 //   --env=NAME    "NAME=<value>" or "NAME unset"     --stdin      "stdin:<all input>"
 //   --sleep=MS    sleeps                             --exit=N     exits with N at once
-//   --envelope    a reply envelope line
+//   --envelope    a reply envelope line              --lines=N    N progress envelope lines
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +43,12 @@ int main(int argc, char **argv) {
     } else if (action == "--exit") {
       std::fflush(stdout);
       return std::atoi(value.c_str());
+    } else if (action == "--lines") {
+      const long count = std::atol(value.c_str());
+      for (long n = 0; n < count; ++n) {
+        std::printf(
+            "{\"ok\":true,\"protocol\":11,\"data\":{\"type\":\"output\",\"line\":\"%ld\"}}\n", n);
+      }
     } else if (action == "--envelope") {
       std::puts("{\"ok\":true,\"protocol\":11,\"data\":{}}");
     }

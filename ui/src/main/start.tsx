@@ -22,7 +22,10 @@ import { linkOpener } from "./openLink";
 import { installScrollMarker } from "./scrollMarker";
 import { watchTheme } from "./theme";
 
-// Only the popover's window parses the popover's view.
+// Only the popover's window parses the popover's view. The main window's root stays in the entry,
+// so the main page's load takes in its first screen's code: the hidden popover's page loads once
+// the main page's load has ended, in the same renderer, and a root loaded on demand would have its
+// chunk parsed beside the popover's page, holding the main window's first screen back.
 const PopoverApp = lazy(() =>
   import("../popover/PopoverApp").then((module) => ({ default: module.PopoverApp })),
 );

@@ -1,0 +1,567 @@
+// The running application beside its references, each pair measured in interleaved rounds of one
+// run (medians):
+//   - a page's invoke("yut") round trip beside the spawn floor of the same installed companion
+//     (posix_spawn + read + waitpid, bench/spawn_floor.cpp);
+//   - "yut_stream" lines reaching a page listener beside the same output through one "yut" call;
+//   - start to the agent list (a data folder used before, so warm), the memory of the whole
+//     process tree (PSS) and its idle CPU over 10 s with both pages loaded, beside a minimal Qt
+//     WebEngine window (bench/baseline_webview.cpp): its first paint, memory and idle CPU.
+// Usage: node bench/app.mjs <build folder> [--json] [--rounds=N]
+import { execFileSync, spawn } from "node:child_process";
+import {
+  chmodSync,
+  copyFileSync,
+  cpSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  rmSync,
+  statSync,
+} from "node:fs";
+import { gzipSync } from "node:zlib";
+import { createRequire } from "node:module";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { basename, join, resolve, dirname } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
+const require = createRequire(join(root, "tests/e2e/package.json"));
+const puppeteer = require("puppeteer-core");
+
+const args = process.argv.slice(2);
+const build = resolve(
+  args.find((a) => !a.startsWith("--")) ?? join(root, "build"),
+);
+const json = args.includes("--json");
+const roundsArg = args.find((a) => a.startsWith("--rounds="));
+const rounds = roundsArg ? Math.max(1, Number(roundsArg.slice(9))) : 5;
+// The front end the measured executable carries (another build's with YUT_BENCH_UI_DIST).
+const uiDist = resolve(process.env.YUT_BENCH_UI_DIST ?? join(root, "ui/dist"));
+const settleMs = 3000;
+const idleMs = 10000;
+const streamLines = 20000;
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+const log = (text) => process.stderr.write(`${text}\n`);
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+// One row of the table: the figure, its reference, both figures, the ratio of ours to the
+// reference, the number of rounds, and anything the row adds.
+const row = (
+  figure,
+  reference,
+  unit,
+  [referenceValue, oursValue],
+  ratio,
+  rounds,
+  extra = {},
+) => ({
+  ...{ figure, reference, unit, referenceValue, oursValue, ratio, rounds },
+  ...extra,
+});
+
+function freePort() {
+  return new Promise((ok) => {
+    const server = createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => ok(port));
+    });
+  });
+}
+
+async function display() {
+  const server = spawn(
+    "Xvfb",
+    ["-displayfd", "3", "-screen", "0", "1440x900x24", "-nolisten", "tcp"],
+    { stdio: ["ignore", "ignore", "ignore", "pipe"] },
+  );
+  const name = await new Promise((ok) => {
+    let text = "";
+    server.stdio[3].on("data", (chunk) => {
+      text += chunk;
+      if (text.includes("\n")) ok(`:${text.trim()}`);
+    });
+  });
+  return { name, stop: () => server.kill("SIGTERM") };
+}
+
+// Every process whose ancestry leads to `pid`, with `pid`.
+function tree(pid) {
+  const parents = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      parents.set(
+        Number(entry),
+        Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]),
+      );
+    } catch {}
+  }
+  const out = [pid];
+  for (let i = 0; i < out.length; i++) {
+    for (const [child, parent] of parents)
+      if (parent === out[i]) out.push(child);
+  }
+  return out;
+}
+
+function pssMiB(pids) {
+  let total = 0;
+  for (const pid of pids) {
+    try {
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+      total += Number(/^Pss:\s+(\d+) kB/m.exec(rollup)[1]);
+    } catch {}
+  }
+  return total / 1024;
+}
+
+// CPU time (user + system) of the processes, in milliseconds (clock ticks of 10 ms).
+function cpuMs(pids) {
+  let ticks = 0;
+  for (const pid of pids) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {}
+  }
+  return ticks * 10;
+}
+
+const scratch = [];
+function scratchFolder(prefix) {
+  scratch.push(mkdtempSync(join(tmpdir(), prefix)));
+  return scratch.at(-1);
+}
+
+// A copy of the application with `companion` as its shipped program.
+function installApp(companion) {
+  const dir = scratchFolder("yut-bench-app-");
+  mkdirSync(join(dir, "resources"));
+  copyFileSync(join(build, "yut-desktop"), join(dir, "yut-desktop"));
+  copyFileSync(companion, join(dir, "resources/yut"));
+  chmodSync(join(dir, "yut-desktop"), 0o755);
+  chmodSync(join(dir, "resources/yut"), 0o755);
+  return join(dir, "yut-desktop");
+}
+
+// Starts `program` on its own X server with the DevTools protocol on `port`; gives the child, the
+// browser and the time it was started.
+// Each program keeps its web profile in `profile` (XDG folders of its own): instances that share one
+// profile folder wait for each other's locks, and other builds on this machine run the application
+// too.
+async function start(
+  program,
+  env,
+  profile = scratchFolder("yut-bench-profile-"),
+) {
+  const screen = await display();
+  const port = await freePort();
+  const started = Date.now();
+  const child = spawn(program, [], {
+    env: {
+      ...process.env,
+      DISPLAY: screen.name,
+      XDG_DATA_HOME: join(profile, "data"),
+      XDG_CACHE_HOME: join(profile, "cache"),
+      XDG_CONFIG_HOME: join(profile, "config"),
+      ...env(port),
+    },
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  let stderr = "";
+  child.stderr.on("data", (chunk) => (stderr += chunk));
+  let browser;
+  for (let i = 0; !browser; i++) {
+    try {
+      browser = await puppeteer.connect({
+        browserURL: `http://127.0.0.1:${port}`,
+        defaultViewport: null,
+      });
+    } catch (error) {
+      if (i > 500) throw error;
+      await sleep(20);
+    }
+  }
+  return {
+    child,
+    browser,
+    started,
+    stderr: () => stderr,
+    async stop() {
+      await browser.disconnect().catch(() => {});
+      child.kill("SIGTERM");
+      await sleep(300);
+      child.kill("SIGKILL");
+      screen.stop();
+    },
+  };
+}
+
+async function pageWhere(browser, test) {
+  for (;;) {
+    for (const target of browser.targets().filter((t) => t.type() === "page")) {
+      const page = await target.page();
+      if (page && (await test(page).catch(() => false))) return page;
+    }
+    await sleep(20);
+  }
+}
+
+const label = (name) => (page) =>
+  page.evaluate(() => window.__YUT_IPC__?.label).then((l) => l === name);
+
+// ---- The page's calls and streams, with a trivial companion ----
+
+async function pageCalls() {
+  const companion = join(build, "test-helpers/invoke_yut");
+  const home = scratchFolder("yut-bench-home-");
+  const app = await start(installApp(companion), (port) => ({
+    YUT_HOME: home,
+    YUT_DEVTOOLS_PORT: String(port),
+  }));
+  try {
+    const page = await pageWhere(app.browser, label("main"));
+    const call = ["desktop", "overview", "--envelope"];
+    // The first call waits for the installation; the rest are the measure.
+    await page.evaluate(
+      (args) => window.__YUT_IPC__.invoke("yut", { args }),
+      call,
+    );
+    const installed = join(home, "app/yut");
+    const pageMs = [];
+    const floorMs = [];
+    const batches = 10;
+    const perBatch = 20;
+    for (let b = 0; b < batches; b++) {
+      pageMs.push(
+        ...(await page.evaluate(
+          async (args, count) => {
+            const times = [];
+            for (let i = 0; i < count; i++) {
+              const t0 = performance.now();
+              await window.__YUT_IPC__.invoke("yut", { args });
+              times.push(performance.now() - t0);
+            }
+            return times;
+          },
+          call,
+          perBatch,
+        )),
+      );
+      floorMs.push(
+        ...JSON.parse(
+          execFileSync(
+            join(build, "yut-bench-spawn-floor"),
+            [String(perBatch), installed, ...call],
+            {
+              encoding: "utf8",
+            },
+          ),
+        ),
+      );
+    }
+    const roundTrip = row(
+      `page invoke('yut') round trip, ${batches * perBatch} calls`,
+      "the same companion's spawn floor",
+      "ms",
+      [median(floorMs), median(pageMs)],
+      median(pageMs) / median(floorMs),
+      batches * perBatch,
+      { differenceMs: median(pageMs) - median(floorMs) },
+    );
+
+    // Lines to a page listener beside the same output through one call.
+    const streamArgs = [
+      "desktop",
+      "overview",
+      `--lines=${streamLines}`,
+      "--envelope",
+    ];
+    const streamMs = [];
+    const callMs = [];
+    for (let r = 0; r < rounds; r++) {
+      streamMs.push(
+        await page.evaluate(
+          async (args, lines, id) => {
+            const ipc = window.__YUT_IPC__;
+            let heard = 0;
+            let allHeard;
+            const done = new Promise((ok) => (allHeard = ok));
+            const listener = await ipc.listen(
+              "yut://line",
+              "any",
+              (payload) => {
+                if (payload.id === id && ++heard === lines) allHeard();
+              },
+            );
+            const t0 = performance.now();
+            await Promise.all([ipc.invoke("yut_stream", { args, id }), done]);
+            const ms = performance.now() - t0;
+            await ipc.unlisten(listener);
+            return ms;
+          },
+          streamArgs,
+          streamLines + 1,
+          `bench-${r}`,
+        ),
+      );
+      callMs.push(
+        await page.evaluate(async (args) => {
+          const t0 = performance.now();
+          await window.__YUT_IPC__.invoke("yut", { args });
+          return performance.now() - t0;
+        }, streamArgs),
+      );
+    }
+    const ratios = streamMs.map((ms, i) => callMs[i] / ms);
+    const stream = row(
+      "`yut_stream` lines reaching a page listener",
+      "the same output through one `yut` call",
+      "lines/s",
+      [
+        ((streamLines + 1) * 1000) / median(callMs),
+        ((streamLines + 1) * 1000) / median(streamMs),
+      ],
+      median(ratios),
+      rounds,
+    );
+    return [roundTrip, stream];
+  } finally {
+    await app.stop();
+  }
+}
+
+// ---- Start-up, memory and idle CPU, with the companion double ----
+
+const agentsShown = () =>
+  new Promise((ok) => {
+    const check = () =>
+      document.querySelectorAll(".rail__agents li").length === 11
+        ? ok(performance.timeOrigin + performance.now())
+        : requestAnimationFrame(check);
+    check();
+  });
+
+const firstPaint = () =>
+  new Promise((ok) => {
+    const read = () => {
+      const paints = performance.getEntriesByType("paint");
+      const paint =
+        paints.find((p) => p.name === "first-contentful-paint") ??
+        paints.find((p) => p.name === "first-paint");
+      const nav = performance.getEntriesByType("navigation")[0];
+      ok(performance.timeOrigin + (paint ? paint.startTime : nav.loadEventEnd));
+    };
+    if (document.readyState === "complete")
+      requestAnimationFrame(() => setTimeout(read));
+    else
+      addEventListener("load", () =>
+        requestAnimationFrame(() => setTimeout(read)),
+      );
+  });
+
+// Memory and idle CPU once the program has settled, without the DevTools client attached.
+async function settleAndWatch(app) {
+  await app.browser.disconnect();
+  await sleep(settleMs);
+  const pids = tree(app.child.pid);
+  const before = cpuMs(pids);
+  await sleep(idleMs);
+  const after = cpuMs(tree(app.child.pid));
+  // The next 10 s: what stays once the pages' after-load work is done (timers, animations, polling).
+  await sleep(idleMs);
+  const steady = cpuMs(tree(app.child.pid));
+  return {
+    pssMiB: pssMiB(tree(app.child.pid)),
+    idleCpuMs: after - before,
+    steadyCpuMs: steady - after,
+    processes: pids.length,
+  };
+}
+
+// The companion's "desktop overview" runs during the first seconds, as the shell logs them.
+function overviewRuns(stderr) {
+  return stderr
+    .split("\n")
+    .filter(
+      (line) =>
+        line.includes('"yut.call"') &&
+        line.includes('"operation":["desktop","overview"]'),
+    ).length;
+}
+
+// The scripts the main page has parsed (its first screen, once the agent list shows), as the
+// DevTools protocol reports them: their files in the built front end, with their sizes as shipped
+// and gzip-compressed.
+async function scriptsOf(page) {
+  const session = await page.target().createCDPSession();
+  const urls = new Set();
+  session.on("Debugger.scriptParsed", (event) => urls.add(event.url));
+  await session.send("Debugger.enable");
+  await sleep(200);
+  await session.send("Debugger.disable");
+  await session.detach();
+  // The entry, whether or not the protocol still lists it.
+  for (const src of await page.evaluate(() =>
+    [...document.scripts].map((s) => s.src),
+  )) {
+    urls.add(src);
+  }
+  const files = [...urls]
+    .filter((url) => /^app:.*\.m?js$/.test(url))
+    .map((url) => join(uiDist, new URL(url).pathname));
+  const bytes = files.reduce((sum, file) => sum + statSync(file).size, 0);
+  const gzip = files.reduce(
+    (sum, file) => sum + gzipSync(readFileSync(file)).length,
+    0,
+  );
+  return { files: files.map((f) => basename(f)), bytes, gzip };
+}
+let firstScreen;
+
+async function startRounds() {
+  const companion = existsSync(join(build, "resources/yut"))
+    ? join(build, "resources/yut")
+    : join(root, "tools/yut-sim/dist/yut-sim");
+  const program = installApp(companion);
+  const appEnv = (home) => (port) => ({
+    YUT_HOME: home,
+    YUT_DEVTOOLS_PORT: String(port),
+    YUT_SIM_TIME_SCALE: "0",
+    YUT_LANG: "en",
+  });
+  // A data folder used once before: the program installed, the double's state seeded, the
+  // overview remembered. Every round starts from a copy of it.
+  const warm = scratchFolder("yut-bench-warm-");
+  const warmProfile = scratchFolder("yut-bench-warm-profile-");
+  {
+    const app = await start(program, appEnv(warm), warmProfile);
+    const page = await pageWhere(app.browser, label("main"));
+    await page.evaluate(agentsShown);
+    await sleep(1500);
+    await app.stop();
+  }
+  const baselineEnv = (port) => ({
+    QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`,
+    ...(process.getuid?.() === 0 ? { QTWEBENGINE_DISABLE_SANDBOX: "1" } : {}),
+  });
+  const results = { app: [], baseline: [] };
+  for (let r = 0; r < rounds; r++) {
+    {
+      const base = await start(join(build, "yut-bench-baseline"), baselineEnv);
+      try {
+        const page = await pageWhere(base.browser, (p) =>
+          p.evaluate(() => document.title === "baseline"),
+        );
+        const painted = await page.evaluate(firstPaint);
+        results.baseline.push({
+          startMs: painted - base.started,
+          ...(await settleAndWatch(base)),
+        });
+      } finally {
+        await base.stop();
+      }
+    }
+    {
+      const home = scratchFolder("yut-bench-home-");
+      cpSync(warm, home, { recursive: true });
+      const profile = scratchFolder("yut-bench-profile-");
+      cpSync(warmProfile, profile, { recursive: true });
+      const app = await start(program, appEnv(home), profile);
+      try {
+        const page = await pageWhere(app.browser, label("main"));
+        const shown = await page.evaluate(agentsShown);
+        if (r === 0) firstScreen = await scriptsOf(page);
+        const painted = await page.evaluate(firstPaint);
+        await pageWhere(app.browser, label("popover"));
+        const watched = await settleAndWatch(app);
+        results.app.push({
+          startMs: shown - app.started,
+          paintMs: painted - app.started,
+          overviewRuns: overviewRuns(app.stderr()),
+          ...watched,
+        });
+      } finally {
+        await app.stop();
+      }
+    }
+    log(
+      `start-up round ${r + 1}/${rounds}: ${JSON.stringify(results.app.at(-1))}`,
+    );
+  }
+  const of = (side, key) => median(results[side].map((r) => r[key]));
+  const ratioOf = (key) =>
+    median(results.app.map((r, i) => r[key] / results.baseline[i][key]));
+  return [
+    row(
+      "start to the agent list (warm)",
+      "a minimal Qt WebEngine window's first paint",
+      "ms",
+      [of("baseline", "startMs"), of("app", "startMs")],
+      ratioOf("startMs"),
+      rounds,
+      {
+        firstPaintMs: of("app", "paintMs"),
+        overviewRunsAtStart: of("app", "overviewRuns"),
+        firstScreenScript: firstScreen,
+      },
+    ),
+    row(
+      "memory of the whole process tree (PSS)",
+      "the minimal window",
+      "MiB",
+      [of("baseline", "pssMiB"), of("app", "pssMiB")],
+      ratioOf("pssMiB"),
+      rounds,
+      { differenceMiB: of("app", "pssMiB") - of("baseline", "pssMiB") },
+    ),
+    row(
+      "idle CPU, 10 s with both windows loaded",
+      "the minimal window",
+      "ms",
+      [of("baseline", "idleCpuMs"), of("app", "idleCpuMs")],
+      of("app", "idleCpuMs") / Math.max(of("baseline", "idleCpuMs"), 10),
+      rounds,
+      {
+        steadyCpuMs: of("app", "steadyCpuMs"),
+        steadyReferenceCpuMs: of("baseline", "steadyCpuMs"),
+      },
+    ),
+  ];
+}
+
+for (const program of [
+  "yut-desktop",
+  "yut-bench-baseline",
+  "yut-bench-spawn-floor",
+]) {
+  if (!existsSync(join(build, program))) {
+    log(`missing ${join(build, program)}: run make build`);
+    process.exit(1);
+  }
+}
+try {
+  const rows = [...(await pageCalls()), ...(await startRounds())];
+  for (const r of rows) {
+    if (json) console.log(JSON.stringify(r));
+    else
+      console.log(
+        `${r.figure}\n  reference (${r.reference}): ${r.referenceValue.toFixed(2)} ${r.unit}\n` +
+          `  ours: ${r.oursValue.toFixed(2)} ${r.unit}\n  ratio: ${r.ratio.toFixed(3)} (${r.rounds} rounds, medians)`,
+      );
+  }
+} finally {
+  for (const folder of scratch)
+    rmSync(folder, { recursive: true, force: true });
+}
