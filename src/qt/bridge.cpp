@@ -1,10 +1,9 @@
 #include "bridge.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QPointer>
 
 #include "commands.h"
+#include "main_thread.h"
 
 namespace yut {
 
@@ -26,14 +25,11 @@ void Bridge::invoke(const QString &id, const QString &command, const QString &ar
     const QString value = QString::fromStdString(ok ? *answer : answer.error());
     // Task commands answer from the pool: the signal goes out on the main thread, by way of the
     // application object, which outlives the window this bridge may go with meanwhile.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self, id, ok, value] {
-          if (self) {
-            emit self->reply(id, ok, value);
-          }
-        },
-        Qt::QueuedConnection);
+    post_to_main([self, id, ok, value] {
+      if (self) {
+        emit self->reply(id, ok, value);
+      }
+    });
   };
   if (call.args.is_discarded()) {
     call.respond(fail("invalid args for command `" + call.command + "`: not JSON"));

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "bridge.h"
+#include "main_thread.h"
 #include "names.h"
 #include "shell_window.h"
 #include "tray.h"
@@ -129,6 +130,11 @@ void QtHost::create_windows(App &app) {
   });
 }
 
+void QtHost::release_profile() {
+  delete profile_;
+  profile_ = nullptr;
+}
+
 void QtHost::teardown() {
   tray_.reset();
   menu_.reset();
@@ -147,14 +153,11 @@ ShellWindow *QtHost::find(std::string_view label) const {
 
 void QtHost::post_event(const QString &label, const QString &name, const QString &payload,
                         const QString &target) {
-  QMetaObject::invokeMethod(
-      this,
-      [this, label, name, payload, target] {
-        if (ShellWindow *window = find(label.toStdString())) {
-          emit window->bridge()->event(name, payload, target);
-        }
-      },
-      Qt::QueuedConnection);
+  post_to_main([this, label, name, payload, target] {
+    if (ShellWindow *window = find(label.toStdString())) {
+      emit window->bridge()->event(name, payload, target);
+    }
+  });
 }
 
 Result<void> QtHost::emit_all(std::string_view event, const nlohmann::json &payload) {
@@ -415,8 +418,7 @@ Result<void> QtHost::relaunch() {
 }
 
 void QtHost::exit(int code) {
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+  post_to_main([code] { QCoreApplication::exit(code); });
 }
 
 } // namespace yut

@@ -1,7 +1,8 @@
 // End-to-end: the real application under X, its pages driven over the DevTools protocol.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { execFileSync, spawnSync } from "node:child_process";
 import { artifacts, executable, invoke, launch, trayIcon, waitFor, xdotool } from "./app.js";
@@ -336,6 +337,41 @@ describe("the front end over the shell", () => {
     assert.ok(tip.left <= centre && centre <= tip.right, JSON.stringify(placed));
     const gap = Math.min(Math.abs(button.top - tip.bottom), Math.abs(tip.top - button.bottom));
     assert.ok(gap <= 12, JSON.stringify(placed));
+  });
+});
+
+describe("the person's choices", () => {
+  let base;
+  after(() => base && rmSync(base, { recursive: true, force: true }));
+
+  test("a choice made just before quitting is there after a restart", async () => {
+    base = mkdtempSync(join(tmpdir(), "yut-e2e-"));
+    const first = await launch({ base });
+    try {
+      const page = first.pages.main;
+      await page.waitForSelector(".rail__toggle");
+      await page.click(".rail__toggle");
+      await page.waitForSelector(".rail--collapsed");
+      await page.evaluate(() => localStorage.setItem("yut.theme", "dark"));
+      page.evaluate(() => window.__YUT_IPC__.invoke("quit")).catch(() => {});
+      assert.equal((await first.exited).code, 0);
+    } finally {
+      await first.close();
+    }
+
+    const again = await launch({ base });
+    try {
+      const page = again.pages.main;
+      await page.waitForSelector(".rail__toggle");
+      const view = await page.evaluate(() => ({
+        rail: localStorage.getItem("yut.rail"),
+        collapsed: document.querySelector(".rail--collapsed") !== null,
+        theme: document.documentElement.dataset.theme,
+      }));
+      assert.deepEqual(view, { rail: "collapsed", collapsed: true, theme: "dark" });
+    } finally {
+      await again.close();
+    }
   });
 });
 
