@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "commands.h"
+#include "json_depth.h"
 #include "main_thread.h"
 
 namespace yut {
@@ -18,7 +19,7 @@ void Bridge::invoke(const QString &id, const QString &command, const QString &ar
   Call call;
   call.command = command.toStdString();
   call.window = label_.toStdString();
-  call.args = nlohmann::json::parse(args.toStdString(), nullptr, false);
+  auto parsed = parse_page_json(args.toStdString());
   QPointer<Bridge> self(this);
   call.respond = [self, id](Result<std::string> answer) {
     const bool ok = answer.has_value();
@@ -31,10 +32,11 @@ void Bridge::invoke(const QString &id, const QString &command, const QString &ar
       }
     });
   };
-  if (call.args.is_discarded()) {
-    call.respond(fail("invalid args for command `" + call.command + "`: not JSON"));
+  if (!parsed) {
+    call.respond(fail("invalid args for command `" + call.command + "`: " + parsed.error()));
     return;
   }
+  call.args = std::move(*parsed);
   invoke_command(app_, std::move(call));
 }
 

@@ -181,6 +181,40 @@ describe("a running application", () => {
     );
   });
 
+  test("a value nested 100,000 deep, sent straight to the channel, is refused", async () => {
+    // Any script of a page can reach the channel; the page's own bridge could not even write
+    // such a value (its JSON.stringify would overflow first), so the text is built by hand.
+    const deep = "[".repeat(100000) + "]".repeat(100000);
+    const cases = [
+      ["log_event", `{"what":"deep","detail":${deep}}`],
+      ["show_main", `{"navigation":${deep}}`],
+    ];
+    for (const [command, text] of cases) {
+      const answer = await app.pages.popover.evaluate(
+        (command, text) =>
+          new Promise((resolve) => {
+            // A second client on the page's transport; the page's own bridge is not used.
+            new QWebChannel(qt.webChannelTransport, (channel) => {
+              channel.objects.shell.reply.connect((id, ok, value) => {
+                if (id === "deep") resolve({ ok, value });
+              });
+              channel.objects.shell.invoke("deep", command, text);
+            });
+          }),
+        command,
+        text,
+      );
+      assert.deepEqual(answer, {
+        ok: false,
+        value: `invalid args for command \`${command}\`: nested deeper than 128 levels`,
+      });
+    }
+    assert.equal(app.child.exitCode, null);
+    assert.equal(app.child.signalCode, null);
+    assert.ok(!app.log().some((record) => record.what === "deep"));
+    await app.pages.popover.reload(); // the page's own bridge back on its transport
+  });
+
   test("a screenshot of the main window", async () => {
     mkdirSync(artifacts, { recursive: true });
     await app.pages.main.screenshot({ path: join(artifacts, "main.png") });
