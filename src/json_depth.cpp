@@ -8,14 +8,8 @@ using json = nlohmann::json;
 
 // Counts open containers and stops the parse at the first one past the limit. The library's
 // parser keeps its own state on the heap, so it does not recurse either.
-class DepthCheck {
+class DepthCheck : public SaxTypes {
 public:
-  using number_integer_t = json::number_integer_t;
-  using number_unsigned_t = json::number_unsigned_t;
-  using number_float_t = json::number_float_t;
-  using string_t = json::string_t;
-  using binary_t = json::binary_t;
-
   bool null() { return true; }
   bool boolean(bool) { return true; }
   bool number_integer(number_integer_t) { return true; }

@@ -15,6 +15,15 @@ namespace yut {
 
 inline constexpr std::size_t kJsonDepthLimit = 128;
 
+// The value types the JSON library's event-by-event reader asks a reader class to name.
+struct SaxTypes {
+  using number_integer_t = nlohmann::json::number_integer_t;
+  using number_unsigned_t = nlohmann::json::number_unsigned_t;
+  using number_float_t = nlohmann::json::number_float_t;
+  using string_t = nlohmann::json::string_t;
+  using binary_t = nlohmann::json::binary_t;
+};
+
 // "nested deeper than 128 levels"
 std::string too_deep_message();
 

@@ -101,6 +101,21 @@ TEST(Stamp, ReadsTheAcceptedForms) {
   }
 }
 
+TEST(Stamp, RefusesNestingPastTheLimit) {
+  const auto with_extra = [](std::size_t depth) {
+    return std::string(R"({"installed":[3,4],"version":"v","x":)")
+        .append(depth, '[')
+        .append(depth, ']')
+        .append("}");
+  };
+  EXPECT_TRUE(parse_stamp(with_extra(127)));
+  for (const std::string &text : {with_extra(128), std::string(150'000, '[')}) {
+    const auto stamp = parse_stamp(text);
+    ASSERT_FALSE(stamp);
+    EXPECT_EQ(stamp.error(), "nested deeper than 128 levels");
+  }
+}
+
 TEST(Stamp, RefusesEverythingElse) {
   const char *cases[] = {
       "",

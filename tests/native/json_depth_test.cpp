@@ -1,14 +1,18 @@
 #include "json_depth.h"
 
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
 namespace yut {
 namespace {
 
-std::string nested(std::size_t depth, const std::string &open, const std::string &close) {
-  std::string text;
+// `before`, then "1" inside `depth` levels of `open` and `close`, then `after`. Built by
+// appending: g++ 12 at -O3 misreads a literal + std::string&& as an overlapping copy.
+std::string nested(std::size_t depth, std::string_view open, std::string_view close,
+                   std::string_view before = "", std::string_view after = "") {
+  std::string text(before);
   for (std::size_t i = 0; i < depth; ++i) {
     text += open;
   }
@@ -16,6 +20,7 @@ std::string nested(std::size_t depth, const std::string &open, const std::string
   for (std::size_t i = 0; i < depth; ++i) {
     text += close;
   }
+  text += after;
   return text;
 }
 
@@ -30,12 +35,12 @@ TEST(JsonDepth, RefusesMoreThan128LevelsAtAnyDepthWithoutRecursing) {
       {nested(129, "[", "]"), false},
       {nested(128, "{\"a\":", "}"), true},
       {nested(129, "{\"a\":", "}"), false},
-      {"{\"detail\":" + nested(127, "[", "]") + "}", true},
-      {"{\"detail\":" + nested(128, "[", "]") + "}", false},
+      {nested(127, "[", "]", "{\"detail\":", "}"), true},
+      {nested(128, "[", "]", "{\"detail\":", "}"), false},
       // Brackets inside strings are text, not nesting.
-      {"[\"" + std::string(1000, '[') + "\"]", true},
+      {std::string("[\"").append(1000, '[').append("\"]"), true},
       // Siblings do not add up.
-      {"[" + nested(100, "[", "]") + "," + nested(100, "{\"b\":", "}") + "]", true},
+      {nested(100, "[", "]", "[", ",").append(nested(100, "{\"b\":", "}", "", "]")), true},
       {nested(150'000, "[", "]"), false},
       {std::string(200'000, '['), false},
       // Not JSON, but not too deep before the fault either.
@@ -51,9 +56,8 @@ TEST(JsonDepth, PageValuesAreParsedOnlyWithinTheLimit) {
   const auto value = parse_page_json(R"({"what":"x","detail":{"a":[1,2]}})");
   ASSERT_TRUE(value);
   EXPECT_EQ((*value)["detail"]["a"][1], 2);
-  EXPECT_EQ(
-      parse_page_json("{\"what\":\"x\",\"detail\":" + nested(100'000, "[", "]") + "}").error(),
-      "nested deeper than 128 levels");
+  EXPECT_EQ(parse_page_json(nested(100'000, "[", "]", R"({"what":"x","detail":)", "}")).error(),
+            "nested deeper than 128 levels");
   EXPECT_EQ(parse_page_json("{\"what\":").error(), "not JSON");
   EXPECT_EQ(parse_page_json("{} x").error(), "not JSON");
 }
