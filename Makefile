@@ -3,13 +3,13 @@ SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: format-check-native desktop deps deps-system deps-node build native ui sim companion desktop test test-native test-ui test-sim test-e2e run bench format clean
+.PHONY: format-check-native desktop deps deps-system deps-node build native ui sim companion desktop test test-native test-ui test-sim test-e2e test-fuzz fuzz fuzz-build run bench format clean
 
 # Debian packages the build and the tests need; installed only when something is missing.
 APT_PACKAGES := cmake g++ make pkg-config git nodejs npm qt6-base-dev qt6-webengine-dev \
   qt6-webchannel-dev nlohmann-json3-dev libsodium-dev libarchive-dev libbrotli-dev brotli libgtest-dev \
   libgmock-dev libbenchmark-dev xvfb xauth minisign trayer xdotool x11-utils libxcb1-dev \
-  clang-format fonts-wqy-microhei openssl
+  clang-format fonts-wqy-microhei openssl clang-16 libclang-rt-16-dev
 
 # A Node.js installed from elsewhere carries npm without Debian's npm package.
 deps-system:
@@ -87,7 +87,29 @@ test-e2e: deps desktop companion
 	  YUT_E2E_UPDATE_KEYS=$(abspath $(BUILD))/update-test \
 	  YUT_E2E_COMPANION=$(abspath $(COMPANION)) npm test
 
-test: test-native test-ui test-sim test-e2e
+# Fuzz targets (tests/fuzz/): a build of their own with clang and libFuzzer, since g++ has no
+# libFuzzer. `make test` replays the seed corpora (seconds); `make fuzz` fuzzes each target for
+# FUZZ_SECONDS, FUZZ_JOBS at once, and fails on a finding.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+fuzz-build: deps-system
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DYUT_WITH_FUZZ=ON -DYUT_WITH_QT=OFF -DYUT_WITH_TESTS=OFF -DYUT_WITH_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+test-fuzz: fuzz-build
+	@for target in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
+	  name=$$(basename $$target); name=$${name#fuzz_}; \
+	  echo "replaying tests/fuzz/corpus/$$name"; \
+	  $$target -runs=0 tests/fuzz/corpus/$$name >$(FUZZ_BUILD)/replay-$$name.log 2>&1 || \
+	    { cat $(FUZZ_BUILD)/replay-$$name.log; exit 1; }; \
+	done
+
+fuzz: fuzz-build
+	tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+test: test-native test-ui test-sim test-e2e test-fuzz
 
 # Benchmarks: every figure beside its reference, measured in interleaved rounds of one run, printed
 # as one table (bench/table.mjs); the log and installation micro-benchmarks follow on their own.
@@ -97,4 +119,4 @@ bench: desktop companion
 	$(BUILD)/bench/installation_bench
 
 clean:
-	rm -rf $(BUILD) ui/dist
+	rm -rf $(BUILD) $(FUZZ_BUILD) ui/dist

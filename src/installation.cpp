@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -26,6 +27,13 @@ constexpr std::uint64_t kNanosPerSecond = 1'000'000'000;
 std::string path_text(const fs::path &path) { return decode_utf8_lossy(path.native()); }
 
 std::string aside_prefix() { return std::string(kProgramFileName) + ".old-"; }
+
+constexpr std::string_view kStagedPrefix = ".staged.";
+std::string staged_suffix() {
+  std::string suffix(1, '.');
+  suffix += kProgramFileName;
+  return suffix;
+}
 
 // ---- Stamp reading ----
 
@@ -338,8 +346,32 @@ void tidy_old_copies(const fs::path &folder, const InstallFiles &files) {
   for (const auto &name : *names) {
     if (decode_utf8_lossy(name).starts_with(prefix)) {
       files.remove(folder / name);
+      continue;
+    }
+    // A staged copy outlives its install only when that process was killed mid-way; one whose
+    // process still runs may be in the middle of its install.
+    const auto pid = staged_copy_pid(name);
+    if (pid && *pid != current_process_id() && !process_running(*pid)) {
+      files.remove(folder / name);
     }
   }
+}
+
+std::optional<std::uint64_t> staged_copy_pid(std::string_view name) {
+  const std::string suffix = staged_suffix();
+  if (!name.starts_with(kStagedPrefix) || !name.ends_with(suffix)) {
+    return std::nullopt;
+  }
+  name.remove_prefix(kStagedPrefix.size());
+  name.remove_suffix(suffix.size());
+  // Written as std::to_string writes a process id: digits, no sign, no leading zero.
+  std::uint64_t pid = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+  if (name.empty() || name.front() == '0' || error != std::errc() ||
+      end != name.data() + name.size()) {
+    return std::nullopt;
+  }
+  return pid;
 }
 
 std::expected<void, FileError> replace_installed(const fs::path &staged, const fs::path &target,
@@ -367,7 +399,7 @@ std::expected<void, FileError> replace_installed(const fs::path &staged, const f
 std::string aside_name() { return aside_prefix() + std::to_string(current_process_id()); }
 
 std::string staged_name() {
-  return ".staged." + std::to_string(current_process_id()) + "." + std::string(kProgramFileName);
+  return std::string(kStagedPrefix) + std::to_string(current_process_id()) + staged_suffix();
 }
 
 // ---- Stamp text ----

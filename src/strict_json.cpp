@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "json_depth.h"
+
 namespace yut {
 
 namespace {
@@ -11,14 +13,8 @@ using json = nlohmann::json;
 
 // Builds the records of the document and a type-only placeholder for every other container,
 // refusing a key that a record's object holds already.
-class StrictReader {
+class StrictReader : public SaxTypes {
 public:
-  using number_integer_t = json::number_integer_t;
-  using number_unsigned_t = json::number_unsigned_t;
-  using number_float_t = json::number_float_t;
-  using string_t = json::string_t;
-  using binary_t = json::binary_t;
-
   explicit StrictReader(const RecordShape &shape) : shape_(shape) {}
 
   bool null() { return place(nullptr); }
@@ -90,6 +86,10 @@ private:
   }
 
   bool open(json empty) {
+    if (frames_.size() + skipping_ >= kJsonDepthLimit) {
+      error_ = too_deep_message();
+      return false;
+    }
     if (skipping_ > 0) {
       ++skipping_;
       return true;

@@ -23,7 +23,8 @@ struct RecordShape {
 
 // Parses `text` as one value read as the record `shape`. Containers that are not records are
 // kept empty: only their type can be checked. Errors: the parser's ("syntax error ... expected end
-// of input"), "duplicate field `<key>`", or the byte-order mark's.
+// of input"), "duplicate field `<key>`", the byte-order mark's, or "nested deeper than 128 levels"
+// (the shell's one nesting limit, so no document is read deeper than a page's values).
 Result<nlohmann::json> parse_strict_json(std::string_view text, const RecordShape &shape);
 
 // The fields of `value` read as the record `shape`, in field order: from an object by name

@@ -60,7 +60,8 @@ std::optional<Fingerprint> fingerprint_file(const std::filesystem::path &file);
 // the first difference). Two files whose size cannot be read count as equal.
 bool same_content(const std::filesystem::path &a, const std::filesystem::path &b);
 
-// Deletes every "yut.old-*" entry in `folder`; failures (a copy still running) are ignored.
+// Deletes every "yut.old-*" entry in `folder`, and every staged copy of a process that no longer
+// runs (never this process's or a running one's); failures (a copy still running) are ignored.
 void tidy_old_copies(const std::filesystem::path &folder,
                      const InstallFiles &files = system_install_files());
 
@@ -73,6 +74,8 @@ replace_installed(const std::filesystem::path &staged, const std::filesystem::pa
 // The aside and staged names for this process: "yut.old-<pid>", ".staged.<pid>.yut".
 std::string aside_name();
 std::string staged_name();
+// The process id in a staged copy's name, as staged_name writes it; none for any other name.
+std::optional<std::uint64_t> staged_copy_pid(std::string_view name);
 
 // The stamp's compact JSON text, members in the order bundled, installed, version.
 std::string encode_stamp(const Stamp &stamp);

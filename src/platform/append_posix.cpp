@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/os_error.h"
@@ -21,12 +22,20 @@ ssize_t write_once(int fd, std::string_view bytes) {
 } // namespace
 
 Result<void> append_to_file(const std::filesystem::path &file, std::string_view bytes) {
+  // Opening a FIFO for writing waits for a reader, and a device may never answer: the open never
+  // blocks, and whatever it finds is written to only when it is a regular file.
   int fd;
   do {
-    fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                0644);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     return fail("open " + file.string() + ": " + os_error_text(errno));
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return fail("open " + file.string() + ": not a regular file");
   }
   const ssize_t written = write_once(fd, bytes);
   const int write_errno = errno;

@@ -56,6 +56,10 @@ Result<std::vector<std::string>> list_folder(const std::filesystem::path &folder
 // This process's id.
 std::uint64_t current_process_id();
 
+// Whether a process with this id exists now (one that cannot be asked, for want of rights,
+// counts as existing).
+bool process_running(std::uint64_t pid);
+
 // A file open for reading; closed when destroyed.
 class ReadFile {
 public:

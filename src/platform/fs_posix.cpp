@@ -1,10 +1,12 @@
 #include "platform/fs.h"
 
 #include <cerrno>
+#include <limits>
 #include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -191,6 +193,14 @@ Result<std::vector<std::string>> list_folder(const std::filesystem::path &folder
 }
 
 std::uint64_t current_process_id() { return static_cast<std::uint64_t>(::getpid()); }
+
+bool process_running(std::uint64_t pid) {
+  // 0 and ids past pid_t would address a process group or wrap: no process has them.
+  if (pid == 0 || pid > static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max())) {
+    return false;
+  }
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 
 Result<ReadFile> ReadFile::open(const std::filesystem::path &file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);

@@ -5,6 +5,10 @@
 // right after its folder is not lost. A non-recursive watch covers the entries of one folder.
 // Symbolic links below a watched folder are not followed. Event paths are the watched folder's
 // path as given joined with the changed entry's relative name.
+//
+// A watched path that is removed or moved away stays watched: once a folder (or, for a
+// non-recursive watch, an entry) exists there again, the watch resumes, and the entries found
+// then are reported as created.
 #pragma once
 #include <expected>
 #include <filesystem>

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <poll.h>
+#include <set>
 #include <sys/inotify.h>
 #include <system_error>
 #include <thread>
@@ -26,6 +27,9 @@ constexpr std::uint32_t kEvents = IN_ATTRIB | IN_CREATE | IN_DELETE | IN_CLOSE_W
                                   IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 
 constexpr std::string_view kOverflow = "too many changes at once: some were not reported";
+
+// How often a root that went away is looked for again.
+constexpr int kRearmMs = 250;
 
 ChangeKind classify(std::uint32_t mask) {
   if (mask & IN_CREATE) {
@@ -84,9 +88,10 @@ struct Notifier::State {
   int stop_write = -1;
   std::thread thread;
 
-  std::mutex lock; // guards nodes and roots; never held while the handler runs
+  std::mutex lock; // guards nodes, roots and lost; never held while the handler runs
   std::unordered_map<int, Node> nodes;
   std::map<fs::path, WatchMode> roots;
+  std::set<fs::path> lost; // roots removed or moved away, watched again once they exist
 
   ~State() {
     close_fd(fd);
@@ -155,6 +160,55 @@ struct Notifier::State {
     }
   }
 
+  // Drops the watches of root `path` and keeps it for rearm().
+  void lose_root(const fs::path &path) {
+    const auto root = roots.find(path);
+    if (root == roots.end()) {
+      return;
+    }
+    if (root->second == WatchMode::Recursive) {
+      drop_tree(path);
+    } else {
+      drop_flat(path);
+    }
+    lost.insert(path);
+  }
+
+  // Watches again every lost root that exists now. What it holds by then is reported as
+  // created: files written right after it came back may predate the new watch.
+  void rearm(std::vector<Notification> &out) {
+    for (auto it = lost.begin(); it != lost.end();) {
+      const fs::path &path = *it;
+      const bool recursive = roots.at(path) == WatchMode::Recursive;
+      std::error_code error;
+      if ((recursive && !fs::is_directory(path, error)) || add_node(path, recursive, true) != 0) {
+        ++it;
+        continue;
+      }
+      if (recursive) {
+        walk(path, &out);
+      } else if (fs::is_directory(path, error)) {
+        for (fs::directory_iterator entry(path, error), end; !error && entry != end;
+             entry.increment(error)) {
+          out.push_back(FileEvent{ChangeKind::Create, {entry->path()}});
+        }
+      } else {
+        out.push_back(FileEvent{ChangeKind::Create, {path}});
+      }
+      it = lost.erase(it);
+    }
+  }
+
+  void drop_flat(const fs::path &path) {
+    for (auto it = nodes.begin(); it != nodes.end();) {
+      auto current = it++;
+      if (current->second.flat && current->second.path == path) {
+        current->second.flat = false;
+        release(current->first, current->second);
+      }
+    }
+  }
+
   void translate(const inotify_event &event, std::vector<Notification> &out) {
     if (event.mask & IN_Q_OVERFLOW) {
       out.push_back(fail(std::string(kOverflow)));
@@ -165,7 +219,10 @@ struct Notifier::State {
       return; // queued before its watch was removed
     }
     if (event.mask & IN_IGNORED) {
-      nodes.erase(it); // the kernel dropped the watch (its folder is gone)
+      // The kernel dropped the watch: its folder is gone. A root is looked for again.
+      const fs::path gone = it->second.path;
+      nodes.erase(it);
+      lose_root(gone);
       return;
     }
     const bool in_tree = it->second.tree;
@@ -173,6 +230,10 @@ struct Notifier::State {
                               ? it->second.path / fs::path(event.name)
                               : it->second.path;
     out.push_back(FileEvent{classify(event.mask), {path}});
+    if (event.mask & IN_MOVE_SELF) {
+      lose_root(path); // the watch would follow the folder to a place nobody asked for
+      return;
+    }
     if (!in_tree || !(event.mask & IN_ISDIR)) {
       return;
     }
@@ -193,11 +254,24 @@ struct Notifier::State {
     }
   }
 
+  // Looks for lost roots; gives the poll's limit: none while nothing is lost.
+  int rearm_lost() {
+    std::vector<Notification> batch;
+    int limit = -1;
+    {
+      std::lock_guard guard(lock);
+      rearm(batch);
+      limit = lost.empty() ? -1 : kRearmMs;
+    }
+    deliver(batch);
+    return limit;
+  }
+
   void run() {
     alignas(inotify_event) char buffer[64 * 1024];
     pollfd fds[2] = {{fd, POLLIN, 0}, {stop_read, POLLIN, 0}};
     for (;;) {
-      if (::poll(fds, 2, -1) < 0) {
+      if (::poll(fds, 2, rearm_lost()) < 0) {
         if (errno != EINTR) {
           deliver({fail("wait for changes: " + os_error_text(errno))});
           std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -297,14 +371,9 @@ Result<void> Notifier::unwatch(const fs::path &path) {
   if (root->second == WatchMode::Recursive) {
     state_->drop_tree(path);
   } else {
-    for (auto it = state_->nodes.begin(); it != state_->nodes.end();) {
-      auto current = it++;
-      if (current->second.flat && current->second.path == path) {
-        current->second.flat = false;
-        state_->release(current->first, current->second);
-      }
-    }
+    state_->drop_flat(path);
   }
+  state_->lost.erase(path);
   state_->roots.erase(root);
   return {};
 }

@@ -1,10 +1,10 @@
 #include "bridge.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QPointer>
 
 #include "commands.h"
+#include "json_depth.h"
+#include "main_thread.h"
 
 namespace yut {
 
@@ -19,26 +19,24 @@ void Bridge::invoke(const QString &id, const QString &command, const QString &ar
   Call call;
   call.command = command.toStdString();
   call.window = label_.toStdString();
-  call.args = nlohmann::json::parse(args.toStdString(), nullptr, false);
+  auto parsed = parse_page_json(args.toStdString());
   QPointer<Bridge> self(this);
   call.respond = [self, id](Result<std::string> answer) {
     const bool ok = answer.has_value();
     const QString value = QString::fromStdString(ok ? *answer : answer.error());
     // Task commands answer from the pool: the signal goes out on the main thread, by way of the
     // application object, which outlives the window this bridge may go with meanwhile.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self, id, ok, value] {
-          if (self) {
-            emit self->reply(id, ok, value);
-          }
-        },
-        Qt::QueuedConnection);
+    post_to_main([self, id, ok, value] {
+      if (self) {
+        emit self->reply(id, ok, value);
+      }
+    });
   };
-  if (call.args.is_discarded()) {
-    call.respond(fail("invalid args for command `" + call.command + "`: not JSON"));
+  if (!parsed) {
+    call.respond(fail("invalid args for command `" + call.command + "`: " + parsed.error()));
     return;
   }
+  call.args = std::move(*parsed);
   invoke_command(app_, std::move(call));
 }
 

@@ -5,12 +5,14 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app.h"
 #include "devtools.h"
 #include "https_downloader.h"
+#include "main_thread.h"
 #include "names.h"
 #include "platform/paths.h"
 #include "pool.h"
@@ -84,7 +86,7 @@ void start_updater(App &app, const AppConfig &config, const std::filesystem::pat
   const AppContext context =
       build_context_on_thread(std::span(kEmbeddedAssets, kEmbeddedAssetCount));
 
-  QApplication qt(argc, argv);
+  auto qt = std::make_unique<QApplication>(argc, argv);
   QApplication::setApplicationName(QString::fromStdString(context.config->product.product_name));
   QApplication::setApplicationVersion(QString::fromStdString(context.config->product.version));
   QApplication::setQuitOnLastWindowClosed(false);
@@ -107,9 +109,14 @@ void start_updater(App &app, const AppConfig &config, const std::filesystem::pat
   });
   const int code = QApplication::exec();
 
-  // The pages go before the profile; the pool's runs are not waited for. The host itself stays:
-  // their threads and the watcher's may still emit through it until the process ends.
+  // The pages' storage (the person's choices) is written only when the web engine shuts down,
+  // after the pages and then their profile have gone. The runs of the pool are not waited for:
+  // their answers and the watcher's events are dropped from here on, and the host stays, since
+  // their threads may still emit through it until the process ends.
+  close_main_posting();
   host->teardown();
+  host->release_profile();
+  qt.reset();
   (void)host.release();
   std::fflush(stdout);
   std::fflush(stderr);

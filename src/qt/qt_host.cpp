@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "bridge.h"
+#include "main_thread.h"
 #include "names.h"
 #include "shell_window.h"
 #include "tray.h"
@@ -129,6 +130,11 @@ void QtHost::create_windows(App &app) {
   });
 }
 
+void QtHost::release_profile() {
+  delete profile_;
+  profile_ = nullptr;
+}
+
 void QtHost::teardown() {
   tray_.reset();
   menu_.reset();
@@ -149,8 +155,7 @@ void QtHost::post_event(const std::string &label, OutgoingEvent event) {
   if (!outbox_.put(label, std::move(event))) {
     return; // a sending is already on its way and takes this event too
   }
-  QMetaObject::invokeMethod(
-      this, [this, label] { send_events(label); }, Qt::QueuedConnection);
+  post_to_main([this, label] { send_events(label); });
 }
 
 void QtHost::send_events(const std::string &label) {
@@ -429,8 +434,7 @@ Result<void> QtHost::relaunch() {
 }
 
 void QtHost::exit(int code) {
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+  post_to_main([code] { QCoreApplication::exit(code); });
 }
 
 } // namespace yut

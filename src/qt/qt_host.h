@@ -32,6 +32,8 @@ public:
   void create_windows(App &app);
   // Closes the windows and their pages before the profile goes.
   void teardown();
+  // Ends the pages' profile, which hands what they stored over to be written; after teardown.
+  void release_profile();
   ShellWindow *find(std::string_view label) const;
 
   Result<void> emit_all(std::string_view event, const nlohmann::json &payload) override;

@@ -93,12 +93,17 @@ async function startDisplay(withTray) {
   };
 }
 
+// Each start has a folder of its own: the application copy, the data folder ("home") and the
+// user's home ("user"), where the web view keeps the pages' storage. A start given the `base` of
+// an earlier one starts again on its folders, and leaves them for the caller to remove.
 // `program`: the executable to copy in (the shell's test variant for the updater's tests).
-export async function launch({ env = {}, tray = false, program = executable } = {}) {
+export async function launch({ env = {}, tray = false, program = executable, base: given } = {}) {
   if (!existsSync(program)) throw new Error(`no executable at ${program}: run make build`);
   if (!existsSync(companion)) throw new Error(`no companion program at ${companion}: run make sim`);
   const screen = await startDisplay(tray);
-  const base = mkdtempSync(join(tmpdir(), "yut-e2e-"));
+  const base = given ?? mkdtempSync(join(tmpdir(), "yut-e2e-"));
+  const user = join(base, "user");
+  mkdirSync(user, { recursive: true });
   const appDir = join(base, "app");
   mkdirSync(join(appDir, "resources"), { recursive: true });
   copyFileSync(program, join(appDir, "yut-desktop"));
@@ -111,6 +116,10 @@ export async function launch({ env = {}, tray = false, program = executable } = 
     env: {
       ...process.env,
       DISPLAY: screen.display,
+      HOME: user,
+      XDG_CONFIG_HOME: join(user, ".config"),
+      XDG_DATA_HOME: join(user, ".local/share"),
+      XDG_CACHE_HOME: join(user, ".cache"),
       YUT_HOME: home,
       YUT_DEVTOOLS_PORT: String(port),
       YUT_LANG: "en",
@@ -175,7 +184,7 @@ export async function launch({ env = {}, tray = false, program = executable } = 
       if (child.exitCode === null && child.signalCode === null) child.kill("SIGKILL");
       screen.stop();
       for (const pid of this.companionRuns()) process.kill(pid, "SIGKILL");
-      rmSync(base, { recursive: true, force: true });
+      if (given === undefined) rmSync(base, { recursive: true, force: true });
     },
   };
 }

@@ -1,7 +1,8 @@
 // End-to-end: the real application under X, its pages driven over the DevTools protocol.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { execFileSync, spawnSync } from "node:child_process";
 import { artifacts, executable, invoke, launch, trayIcon, waitFor, xdotool } from "./app.js";
@@ -180,6 +181,40 @@ describe("a running application", () => {
     );
   });
 
+  test("a value nested 100,000 deep, sent straight to the channel, is refused", async () => {
+    // Any script of a page can reach the channel; the page's own bridge could not even write
+    // such a value (its JSON.stringify would overflow first), so the text is built by hand.
+    const deep = "[".repeat(100000) + "]".repeat(100000);
+    const cases = [
+      ["log_event", `{"what":"deep","detail":${deep}}`],
+      ["show_main", `{"navigation":${deep}}`],
+    ];
+    for (const [command, text] of cases) {
+      const answer = await app.pages.popover.evaluate(
+        (command, text) =>
+          new Promise((resolve) => {
+            // A second client on the page's transport; the page's own bridge is not used.
+            new QWebChannel(qt.webChannelTransport, (channel) => {
+              channel.objects.shell.reply.connect((id, ok, value) => {
+                if (id === "deep") resolve({ ok, value });
+              });
+              channel.objects.shell.invoke("deep", command, text);
+            });
+          }),
+        command,
+        text,
+      );
+      assert.deepEqual(answer, {
+        ok: false,
+        value: `invalid args for command \`${command}\`: nested deeper than 128 levels`,
+      });
+    }
+    assert.equal(app.child.exitCode, null);
+    assert.equal(app.child.signalCode, null);
+    assert.ok(!app.log().some((record) => record.what === "deep"));
+    await app.pages.popover.reload(); // the page's own bridge back on its transport
+  });
+
   test("a screenshot of the main window", async () => {
     mkdirSync(artifacts, { recursive: true });
     await app.pages.main.screenshot({ path: join(artifacts, "main.png") });
@@ -336,6 +371,41 @@ describe("the front end over the shell", () => {
     assert.ok(tip.left <= centre && centre <= tip.right, JSON.stringify(placed));
     const gap = Math.min(Math.abs(button.top - tip.bottom), Math.abs(tip.top - button.bottom));
     assert.ok(gap <= 12, JSON.stringify(placed));
+  });
+});
+
+describe("the person's choices", () => {
+  let base;
+  after(() => base && rmSync(base, { recursive: true, force: true }));
+
+  test("a choice made just before quitting is there after a restart", async () => {
+    base = mkdtempSync(join(tmpdir(), "yut-e2e-"));
+    const first = await launch({ base });
+    try {
+      const page = first.pages.main;
+      await page.waitForSelector(".rail__toggle");
+      await page.click(".rail__toggle");
+      await page.waitForSelector(".rail--collapsed");
+      await page.evaluate(() => localStorage.setItem("yut.theme", "dark"));
+      page.evaluate(() => window.__YUT_IPC__.invoke("quit")).catch(() => {});
+      assert.equal((await first.exited).code, 0);
+    } finally {
+      await first.close();
+    }
+
+    const again = await launch({ base });
+    try {
+      const page = again.pages.main;
+      await page.waitForSelector(".rail__toggle");
+      const view = await page.evaluate(() => ({
+        rail: localStorage.getItem("yut.rail"),
+        collapsed: document.querySelector(".rail--collapsed") !== null,
+        theme: document.documentElement.dataset.theme,
+      }));
+      assert.deepEqual(view, { rail: "collapsed", collapsed: true, theme: "dark" });
+    } finally {
+      await again.close();
+    }
   });
 });
 

@@ -258,7 +258,7 @@ describe("the updater", () => {
         "release 0.99.0\n",
       );
       assert.ok(readFileSync(join(app.appDir, "icons/32x32.png")).length > 0);
-      assert.deepEqual(readdirSync(app.base).sort(), ["app", "home"]);
+      assert.deepEqual(readdirSync(app.base).sort(), ["app", "home", "user"]);
       assert.ok(
         app.log().some((r) => r.what === "update.install" && r.result === "ok"),
         JSON.stringify(app.log()),
@@ -294,7 +294,7 @@ describe("the updater", () => {
         /^the update was signed with another key \(key id [0-9A-F]{16}; this build trusts [0-9A-F]{16}\)$/,
       );
       assert.deepEqual(snapshot(app.appDir), before);
-      assert.deepEqual(readdirSync(app.base).sort(), ["app", "home"]);
+      assert.deepEqual(readdirSync(app.base).sort(), ["app", "home", "user"]);
       assert.ok(app.log().some((r) => r.what === "update.install" && r.result === "fail"));
 
       // A server that never answers: the check ends at its limit with the updater's message.

@@ -101,6 +101,21 @@ TEST(Stamp, ReadsTheAcceptedForms) {
   }
 }
 
+TEST(Stamp, RefusesNestingPastTheLimit) {
+  const auto with_extra = [](std::size_t depth) {
+    return std::string(R"({"installed":[3,4],"version":"v","x":)")
+        .append(depth, '[')
+        .append(depth, ']')
+        .append("}");
+  };
+  EXPECT_TRUE(parse_stamp(with_extra(127)));
+  for (const std::string &text : {with_extra(128), std::string(150'000, '[')}) {
+    const auto stamp = parse_stamp(text);
+    ASSERT_FALSE(stamp);
+    EXPECT_EQ(stamp.error(), "nested deeper than 128 levels");
+  }
+}
+
 TEST(Stamp, RefusesEverythingElse) {
   const char *cases[] = {
       "",
@@ -563,6 +578,19 @@ TEST_F(Check, TidiesOldCopiesAndInstallsOverARunningOne) {
   const std::string program = installed().string();
   char *const argv[] = {const_cast<char *>(program.c_str()), const_cast<char *>("--hold"), nullptr};
   ASSERT_EQ(::posix_spawn(&running, program.c_str(), nullptr, nullptr, argv, environ), 0);
+  const auto staged_of = [](pid_t pid) {
+    return std::string(".staged.").append(std::to_string(pid)).append(".yut");
+  };
+  const std::string live = staged_of(running);
+  write_text(home() / "app" / live, "a running process's staging");
+
+  // A process killed while its staged copy was being checked left that copy behind.
+  pid_t ended = 0;
+  char *const quick[] = {const_cast<char *>("/bin/true"), nullptr};
+  ASSERT_EQ(::posix_spawn(&ended, "/bin/true", nullptr, nullptr, quick, environ), 0);
+  ::waitpid(ended, nullptr, 0);
+  write_text(home() / "app" / staged_of(ended), "a dead one's");
+  write_text(home() / "app" / ".staged.x.yut", "not a staged copy's name");
 
   Installation installation = make_core();
   const auto outcome = ensure_core(installation);
@@ -571,7 +599,30 @@ TEST_F(Check, TidiesOldCopiesAndInstallsOverARunningOne) {
   ASSERT_TRUE(outcome) << outcome.error();
   EXPECT_EQ(outcome->action, EnsureAction::Installed);
   EXPECT_EQ(probed(installed()), "2.0.0");
-  EXPECT_EQ(leftovers(), (std::set<std::string>{".staged.1.yut"}));
+  EXPECT_EQ(leftovers(), (std::set<std::string>{".staged.1.yut", live, ".staged.x.yut"}));
+}
+
+TEST(StagedCopy, ReadsTheProcessIdOnlyFromItsOwnNameForm) {
+  const std::pair<const char *, std::optional<std::uint64_t>> cases[] = {
+      {".staged.4242.yut", 4242},
+      {".staged.18446744073709551615.yut", 18446744073709551615ULL},
+      {".staged.18446744073709551616.yut", std::nullopt},
+      {".staged.0.yut", std::nullopt},
+      {".staged.042.yut", std::nullopt},
+      {".staged.-1.yut", std::nullopt},
+      {".staged.+1.yut", std::nullopt},
+      {".staged. 1.yut", std::nullopt},
+      {".staged..yut", std::nullopt},
+      {".staged.12a.yut", std::nullopt},
+      {".staged.12.yut.tmp", std::nullopt},
+      {".staged.12.other", std::nullopt},
+      {"staged.12.yut", std::nullopt},
+      {"yut.old-12", std::nullopt},
+  };
+  for (const auto &[name, pid] : cases) {
+    EXPECT_EQ(staged_copy_pid(name), pid) << name;
+  }
+  EXPECT_EQ(staged_copy_pid(staged_name()), current_process_id());
 }
 
 TEST_F(Check, ReplacesIntoAnEmptyFolderAndRollsBackAFailedPlace) {

@@ -144,6 +144,26 @@ TEST(ParseNames, StrictReading) {
   }
 }
 
+// The shell's one nesting limit: a document nested deeper than 128 levels is refused before any
+// of it is read, in either form, even inside a value that would be skipped.
+TEST(ParseNames, RefusesNestingPastTheLimit) {
+  const auto nested = [](std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+  };
+  const std::string within = "{" + kWindows + "," + kEvents + R"(,"extra":)" + nested(127) + "}";
+  EXPECT_TRUE(parse_names(within)) << parse_names(within).error();
+  const std::string cases[] = {
+      "{" + kWindows + "," + kEvents + R"(,"extra":)" + nested(128) + "}",
+      nested(150'000),
+      std::string(R"([["m","p"],)").append(nested(150'000)).append("]"),
+  };
+  for (const auto &text : cases) {
+    const auto names = parse_names(text);
+    ASSERT_FALSE(names) << text.substr(0, 80);
+    EXPECT_EQ(names.error(), "nested deeper than 128 levels");
+  }
+}
+
 TEST(Names, ConcurrentFirstUsersShareOneValue) {
   std::vector<const Names *> seen(16);
   std::vector<std::thread> threads;

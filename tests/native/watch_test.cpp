@@ -380,6 +380,41 @@ TEST(WatchNotifier, NonRecursiveWatchSeesOneFolderUntilUnwatched) {
   EXPECT_FALSE(collector.wait_for(dir.path() / "after.json", 300ms));
 }
 
+TEST(WatchNotifier, WatchesAFolderAgainOnceItIsBackAfterARemovalOrAMove) {
+  TempDir dir;
+  const fs::path tree = dir.path() / "tree";
+  const fs::path flat = dir.path() / "flat";
+  fs::create_directories(tree / "sub");
+  fs::create_directories(flat);
+  Collector collector;
+  auto notifier = Notifier::create(collector.handler());
+  ASSERT_TRUE(notifier) << notifier.error();
+  ASSERT_TRUE((*notifier)->watch(tree, WatchMode::Recursive));
+  ASSERT_TRUE((*notifier)->watch(flat, WatchMode::NonRecursive));
+
+  fs::remove_all(tree);
+  fs::remove_all(flat);
+  EXPECT_TRUE(collector.wait_for(tree));
+  fs::create_directories(tree / "new" / "deep");
+  write_file(tree / "new" / "deep" / "a.json");
+  EXPECT_TRUE(collector.wait_for(tree / "new" / "deep" / "a.json"));
+  write_file(tree / "new" / "deep" / "b.json");
+  EXPECT_TRUE(collector.wait_for(tree / "new" / "deep" / "b.json")) << "sub-folders watched again";
+  fs::create_directories(flat);
+  write_file(flat / "c.json");
+  EXPECT_TRUE(collector.wait_for(flat / "c.json"));
+
+  // Moved away, the folder is no longer what the path names: its changes are not reported as
+  // the path's, and a new folder there is watched.
+  fs::rename(tree, dir.path() / "away");
+  write_file(dir.path() / "away" / "d.json");
+  EXPECT_FALSE(collector.wait_for(tree / "d.json", 300ms));
+  fs::create_directories(tree);
+  write_file(tree / "e.json");
+  EXPECT_TRUE(collector.wait_for(tree / "e.json"));
+  EXPECT_TRUE(collector.errors().empty());
+}
+
 TEST(WatchNotifier, FailsForAMissingFolder) {
   TempDir dir;
   Collector collector;
@@ -476,6 +511,22 @@ TEST_F(WatchTest, FoldsABurstIntoOneEvent) {
     std::this_thread::sleep_for(20ms);
   }
   expect_changed(1);
+}
+
+// The next run of the companion program makes the data folder again after it was removed.
+TEST_F(WatchTest, WatchesTheDataFolderAgainOnceItIsMadeAgain) {
+  write_file(home / "credentials.json");
+  expect_changed(1);
+  fs::remove_all(home);
+  expect_changed(2); // the credentials went with it
+  fs::create_directories(home / "app");
+  write_file(home / "credentials.json");
+  expect_changed(3);
+  fs::create_directories(home / "setup" / "agent");
+  write_file(home / "setup" / "agent" / "plan.json");
+  expect_changed(4);
+  write_file(home / "logs.txt");
+  expect_changed(4);
 }
 
 TEST_F(WatchTest, RegisteredFileOutsideTheDataFolder) {

@@ -29,10 +29,16 @@ function excerpt(line: string): string {
   return line.trim().slice(0, 200);
 }
 
+// Never throws: a value nested too deeply for JSON.stringify (a RangeError) or circular reads as
+// its type tag, so a hostile line stays a malformed line.
 function describe(value: unknown): string {
   if (typeof value === "string") return value;
   if (value === undefined) return "undefined";
-  return JSON.stringify(value) ?? String(value);
+  try {
+    return JSON.stringify(value) ?? String(value);
+  } catch {
+    return Object.prototype.toString.call(value);
+  }
 }
 
 export function parseEnvelope(line: string): Envelope {
@@ -128,12 +134,7 @@ export function parseRejection(rejection: unknown): ShellFailure {
 // An error object reads as its message; other values as their text form.
 function describeRejection(rejection: unknown): string {
   if (rejection instanceof Error) return rejection.message;
-  if (typeof rejection === "string") return rejection;
-  try {
-    return describe(rejection);
-  } catch {
-    return String(rejection);
-  }
+  return describe(rejection);
 }
 
 /** The data of one progress line of a streamed run, or undefined to skip it. */
