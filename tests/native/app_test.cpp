@@ -1,7 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include "log.h"
 #include "support/fake_host.h"
 #include "support/log_capture.h"
+#include "support/test_os.h"
 #include "tray.h"
 #include "watch.h"
 
@@ -24,17 +24,17 @@ class SetUpStep : public ::testing::Test {
 protected:
   void SetUp() override {
     root = fs::temp_directory_path() /
-           ("yut-app-test-" + std::to_string(::getpid()) + "-" +
+           ("yut-app-test-" + std::to_string(yut::test::own_pid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "exe" / "resources");
     data = root / "data";
-    ::setenv("YUT_HOME", data.c_str(), 1);
-    ::setenv("YUT_LANG", "zh", 1);
+    yut::test::set_env("YUT_HOME", data.string());
+    yut::test::set_env("YUT_LANG", "zh");
   }
   void TearDown() override {
-    ::unsetenv("YUT_HOME");
-    ::unsetenv("YUT_LANG");
+    yut::test::unset_env("YUT_HOME");
+    yut::test::unset_env("YUT_LANG");
   }
 
   fs::path root;
@@ -71,7 +71,7 @@ TEST_F(SetUpStep, FindsTheShippedProgramOnlyAsARegularFile) {
 }
 
 TEST_F(SetUpStep, NoDataFolderFailsBeforeAnythingIsRegistered) {
-  ::unsetenv("YUT_HOME");
+  yut::test::unset_env("YUT_HOME");
   auto done = setup_app(app, std::nullopt, root / "exe");
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error(), "YUT_HOME is not set and the home directory is unknown");
@@ -80,7 +80,7 @@ TEST_F(SetUpStep, NoDataFolderFailsBeforeAnythingIsRegistered) {
 }
 
 TEST_F(SetUpStep, ADataFolderThatIsNotTextFailsSetUp) {
-  ::setenv("YUT_HOME", (root.string() + "/bad\xff").c_str(), 1);
+  yut::test::set_env("YUT_HOME", (root.string() + "/bad\xff").c_str());
   auto done = setup_app(app, std::nullopt, root / "exe");
   ASSERT_FALSE(done);
   EXPECT_TRUE(done.error().starts_with("the data folder is not valid UTF-8: "));
@@ -94,7 +94,7 @@ TEST_F(SetUpStep, AnUnbuildableTrayFailsSetUp) {
 
 TEST_F(SetUpStep, WatchingThatCannotStartIsLoggedOnce) {
   std::ofstream(root / "blocker") << "a file where a folder must be";
-  ::setenv("YUT_HOME", (root / "blocker" / "data").c_str(), 1);
+  yut::test::set_env("YUT_HOME", (root / "blocker" / "data").string());
   LogCapture log;
   ASSERT_TRUE(setup_app(app, std::nullopt, root / "exe"));
   EXPECT_FALSE(app.watch());

@@ -1,4 +1,5 @@
 #include "log.h"
+#include "support/test_os.h"
 #include "text.h"
 
 #include <cstdlib>
@@ -55,11 +56,11 @@ TEST(DataHome, ResolutionRule) {
 }
 
 TEST(DataHome, ReadsYutHomeFromTheEnvironment) {
-  ::setenv("YUT_HOME", "/somewhere/else", 1);
+  yut::test::set_env("YUT_HOME", "/somewhere/else");
   EXPECT_EQ(data_home(fs::path("/home/x")).value(), fs::path("/somewhere/else"));
-  ::setenv("YUT_HOME", "", 1);
+  yut::test::set_env("YUT_HOME", "");
   EXPECT_EQ(data_home(fs::path("/home/x")).value(), fs::path("/home/x/.yut"));
-  ::unsetenv("YUT_HOME");
+  yut::test::unset_env("YUT_HOME");
   EXPECT_FALSE(data_home(std::nullopt));
   EXPECT_EQ(data_home(fs::path("/home/x")).value(), fs::path("/home/x/.yut"));
 }

@@ -1,11 +1,11 @@
 #include "remembered.h"
+#include "support/test_os.h"
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "support/temp_dir.h"
 

@@ -1,9 +1,9 @@
 #include "support/log_capture.h"
+#include "support/test_os.h"
 
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "log.h"
 
@@ -12,7 +12,7 @@ namespace yut {
 LogCapture::LogCapture() {
   if (log_path() == nullptr) {
     init_log(std::filesystem::temp_directory_path() /
-             ("yut-log-capture-" + std::to_string(::getpid())));
+             ("yut-log-capture-" + std::to_string(yut::test::own_pid())));
   }
   file_ = *log_path();
   std::error_code error;
