@@ -11,6 +11,7 @@
 #include "names.h"
 #include "platform/append.h"
 #include "platform/os_error.h"
+#include "platform/paths.h"
 #include "pool.h"
 
 namespace yut {
@@ -82,9 +83,7 @@ bool is_reported_change(const std::vector<fs::path> &paths, const WatchTargets &
   });
 }
 
-bool is_absolute_path(std::string_view text) {
-  return !text.empty() && text.front() == '/' && text.find('\0') == std::string_view::npos;
-}
+bool is_absolute_path(std::string_view text) { return is_absolute_path_text(text); }
 
 std::vector<std::string> keep_absolute_paths(const std::vector<std::string> &texts) {
   std::vector<std::string> kept;

@@ -4,6 +4,7 @@
 
 #include <shlobj.h>
 
+#include "path_forms.h"
 #include "platform/os_error.h"
 
 namespace yut {
@@ -53,5 +54,7 @@ Result<std::filesystem::path> executable_dir() {
     buffer.resize(buffer.size() * 2);
   }
 }
+
+bool is_absolute_path_text(std::string_view text) { return is_absolute_windows_path(text); }
 
 } // namespace yut

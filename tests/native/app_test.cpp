@@ -58,16 +58,17 @@ TEST_F(SetUpStep, RegistersStatesAndBuildsTheTray) {
 }
 
 TEST_F(SetUpStep, FindsTheShippedProgramOnlyAsARegularFile) {
-  fs::create_directories(root / "exe" / "resources" / "yut"); // a folder of that name
+  const std::string yut(kProgramFileName);
+  fs::create_directories(root / "exe" / "resources" / yut); // a folder of that name
   ASSERT_TRUE(setup_app(app, std::nullopt, root / "exe"));
   EXPECT_FALSE(app.installation()->bundled());
 
   fs::path other = root / "exe2";
   fs::create_directories(other / "resources");
-  std::ofstream(other / "resources" / "yut") << "#!/bin/sh\n";
+  std::ofstream(other / "resources" / yut) << "#!/bin/sh\n";
   App second(host);
   ASSERT_TRUE(setup_app(second, std::nullopt, other));
-  EXPECT_EQ(second.installation()->bundled(), other / "resources" / "yut");
+  EXPECT_EQ(second.installation()->bundled(), other / "resources" / yut);
 }
 
 TEST_F(SetUpStep, NoDataFolderFailsBeforeAnythingIsRegistered) {
@@ -80,6 +81,9 @@ TEST_F(SetUpStep, NoDataFolderFailsBeforeAnythingIsRegistered) {
 }
 
 TEST_F(SetUpStep, ADataFolderThatIsNotTextFailsSetUp) {
+  // POSIX only: there a folder's name is bytes; a Windows environment holds UTF-16 text.
+  if (!yut::test::paths_are_bytes())
+    GTEST_SKIP() << "Windows names are UTF-16 text";
   yut::test::set_env("YUT_HOME", (root.string() + "/bad\xff").c_str());
   auto done = setup_app(app, std::nullopt, root / "exe");
   ASSERT_FALSE(done);

@@ -178,8 +178,10 @@ TEST(Files, FingerprintsSizeAndNanoseconds) {
   // A multiple of 100 ns, the finest a Windows file time holds.
   set_modified(file, 1'700'000'000, 123'456'700);
   EXPECT_EQ(fingerprint_file(file), (Fingerprint{5, 1'700'000'000'123'456'700ULL}));
-  fs::create_symlink(file, dir.path() / "link");
-  EXPECT_EQ(fingerprint_file(dir.path() / "link"), fingerprint_file(file));
+  if (yut::test::can_make_symlinks()) {
+    fs::create_symlink(file, dir.path() / "link");
+    EXPECT_EQ(fingerprint_file(dir.path() / "link"), fingerprint_file(file));
+  }
   EXPECT_FALSE(fingerprint_file(dir.path()));
   EXPECT_FALSE(fingerprint_file(dir.path() / "missing"));
   set_modified(file, -5, 0);
@@ -563,7 +565,11 @@ TEST_F(Check, TidiesOldCopiesAndInstallsOverARunningOne) {
   ASSERT_TRUE(outcome) << outcome.error();
   EXPECT_EQ(outcome->action, EnsureAction::Installed);
   EXPECT_EQ(probed(installed()), "2.0.0");
-  EXPECT_EQ(leftovers(), (std::set<std::string>{".staged.1." + kYut}));
+  // Windows cannot delete a program that runs: its aside copy waits for the next tidy step.
+  std::set<std::string> left{".staged.1." + kYut};
+  if (!yut::test::running_programs_can_be_deleted())
+    left.insert(aside_name());
+  EXPECT_EQ(leftovers(), left);
 }
 
 TEST_F(Check, ReplacesIntoAnEmptyFolderAndRollsBackAFailedPlace) {

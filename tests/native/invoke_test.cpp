@@ -223,9 +223,7 @@ TEST(CallRecord, QuietOnlyForReadOnlyRunsThatExitedWithZero) {
 // A data folder whose shipped copy is the invoke_yut helper, so the first run installs it.
 class GuardedRun : public testing::Test {
 protected:
-  void SetUp() override {
-    installation_.emplace(home_, fs::path(YUT_TEST_HELPERS_DIR) / "invoke_yut");
-  }
+  void SetUp() override { installation_.emplace(home_, yut::test::helper_program("invoke_yut")); }
 
   // The reply as the command table gives it: the request read, run and turned into text.
   static Result<nlohmann::ordered_json> reply(Host &host, Installation &installation,

@@ -82,7 +82,10 @@ TEST(EnsureDir, ReportsTheSystemError) {
     const auto made = ensure_dir(target);
     ASSERT_FALSE(made) << target;
     EXPECT_THAT(made.error(), StartsWith("create " + target.string() + ": "));
-    EXPECT_THAT(made.error(), testing::MatchesRegex(".*: .+ \\(os error [0-9]+\\)"));
+    // The system's message, then its code (no regular expression: Windows builds of the test
+    // framework know only a simple dialect).
+    EXPECT_THAT(made.error(), testing::HasSubstr(" (os error "));
+    EXPECT_THAT(made.error(), testing::EndsWith(")"));
   }
 }
 

@@ -1,3 +1,4 @@
+#include "support/test_os.h"
 #include "watch.h"
 
 #include <algorithm>
@@ -119,11 +120,20 @@ TEST(WatchPaths, KeepsOnlyAbsolutePaths) {
                                        std::string("/a\0b", 4),
                                        "//server/share/config.toml",
                                        "/"};
-  EXPECT_THAT(keep_absolute_paths(given),
-              ElementsAre("/home/u/.agent/config.toml", "//server/share/config.toml", "/"));
+  // The system's own rule decides (path_forms_test.cpp has both); only the order and the
+  // dropping are checked here.
+  if (yut::test::paths_are_bytes()) {
+    EXPECT_THAT(keep_absolute_paths(given),
+                ElementsAre("/home/u/.agent/config.toml", "//server/share/config.toml", "/"));
+  } else { // Windows path forms
+    EXPECT_THAT(keep_absolute_paths(given),
+                ElementsAre("C:\\Users\\u\\config.toml", "//server/share/config.toml"));
+  }
 }
 
 TEST(WatchPaths, NormalisesThroughTheCanonicalParent) {
+  if (!yut::test::can_make_symlinks())
+    GTEST_SKIP() << "no symbolic links here";
   TempDir dir;
   fs::create_directories(dir.path() / "real");
   fs::create_directory_symlink(dir.path() / "real", dir.path() / "link");
@@ -416,6 +426,8 @@ protected:
 };
 
 TEST(WatchStart, CreatesResolvesAndLogsTheDataFolder) {
+  if (!yut::test::can_make_symlinks())
+    GTEST_SKIP() << "no symbolic links here";
   TempDir dir;
   LogCapture log;
   FakeHost host;

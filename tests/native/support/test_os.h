@@ -31,6 +31,15 @@ void end_process(const std::string &pid);
 // The system's code for an invalid argument (EINVAL, ERROR_INVALID_PARAMETER).
 int invalid_argument_code();
 
+// Whether a path's name is bytes (POSIX) rather than UTF-16 text (Windows).
+bool paths_are_bytes();
+
+// Whether a program's file can be deleted while it runs (POSIX yes, Windows no).
+bool running_programs_can_be_deleted();
+
+// Whether symbolic links can be made here (Wine cannot make them).
+bool can_make_symlinks();
+
 // Whether the tests run under Wine, whose taskkill cannot end a tree (it has no /T).
 bool under_wine();
 

@@ -58,6 +58,12 @@ void end_process(const std::string &pid) { ::kill(static_cast<pid_t>(std::stol(p
 
 int invalid_argument_code() { return EINVAL; }
 
+bool paths_are_bytes() { return true; }
+
+bool running_programs_can_be_deleted() { return true; }
+
+bool can_make_symlinks() { return true; }
+
 bool under_wine() { return false; }
 
 } // namespace yut::test

@@ -79,6 +79,12 @@ void end_process(const std::string &pid) {
 
 int invalid_argument_code() { return ERROR_INVALID_PARAMETER; }
 
+bool paths_are_bytes() { return false; }
+
+bool running_programs_can_be_deleted() { return false; }
+
+bool can_make_symlinks() { return !under_wine(); }
+
 bool under_wine() {
   const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
   return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
