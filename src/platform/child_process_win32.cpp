@@ -26,13 +26,6 @@ NativeHandle native(HANDLE handle) {
   return handle == nullptr ? kNoHandle : reinterpret_cast<NativeHandle>(handle);
 }
 
-void close_handle(NativeHandle &handle) {
-  if (handle != kNoHandle) {
-    ::CloseHandle(handle_of(handle));
-    handle = kNoHandle;
-  }
-}
-
 std::string last_error() { return os_error_text(static_cast<int>(::GetLastError())); }
 
 // A handle closed on every path out of a function.
@@ -271,15 +264,12 @@ void run_taskkill(std::int64_t id) {
 
 } // namespace
 
-PipeEnd &PipeEnd::operator=(PipeEnd &&other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, kNoHandle);
+void close_native_handle(NativeHandle &handle) {
+  if (handle != kNoHandle) {
+    ::CloseHandle(handle_of(handle));
+    handle = kNoHandle;
   }
-  return *this;
 }
-
-void PipeEnd::close() { close_handle(handle_); }
 
 Result<CancelSignal> CancelSignal::create() {
   HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -296,23 +286,6 @@ void CancelSignal::raise() {
     ::SetEvent(handle_of(watched_.handle()));
   }
 }
-
-ChildProcess::ChildProcess(ChildProcess &&other) noexcept
-    : id_(std::exchange(other.id_, -1)), exit_handle_(std::exchange(other.exit_handle_, kNoHandle)),
-      reaped_(std::exchange(other.reaped_, false)), code_(std::exchange(other.code_, {})) {}
-
-ChildProcess &ChildProcess::operator=(ChildProcess &&other) noexcept {
-  if (this != &other) {
-    close_handle(exit_handle_);
-    id_ = std::exchange(other.id_, -1);
-    exit_handle_ = std::exchange(other.exit_handle_, kNoHandle);
-    reaped_ = std::exchange(other.reaped_, false);
-    code_ = std::exchange(other.code_, {});
-  }
-  return *this;
-}
-
-ChildProcess::~ChildProcess() { close_handle(exit_handle_); }
 
 std::vector<std::string> inherited_environment() {
   std::vector<std::string> entries;
@@ -427,7 +400,7 @@ std::optional<std::int32_t> reap_child(ChildProcess &child) {
     child.code_.reset();
   }
   child.reaped_ = true;
-  close_handle(child.exit_handle_);
+  close_native_handle(child.exit_handle_);
   return child.code_;
 }
 

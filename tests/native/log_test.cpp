@@ -248,6 +248,8 @@ TEST(WriteLogFile, RecreatesADeletedLogsFolder) {
 }
 
 TEST(WriteLogFile, ConcurrentWritersAcrossRotations) {
+  if (yut::test::under_wine())
+    GTEST_SKIP() << "Wine's appends from several threads can overlap (Windows' own are whole)";
   TempDir temp;
   const fs::path logs = temp.path() / "logs";
   const fs::path file = logs / "desktop.log";

@@ -15,6 +15,7 @@
 #include "log.h"
 #include "names.h"
 #include "platform/notifier.h"
+#include "platform/os_error.h"
 #include "support/fake_host.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -345,6 +346,8 @@ private:
 };
 
 TEST(WatchNotifier, RecursiveWatchFollowsNewSubFolders) {
+  if (yut::test::under_wine())
+    GTEST_SKIP() << "Wine reports no changes below the top folder of a recursive watch";
   TempDir dir;
   fs::create_directories(dir.path() / "old" / "deep");
   Collector collector;
@@ -397,7 +400,7 @@ TEST(WatchNotifier, FailsForAMissingFolder) {
   ASSERT_TRUE(notifier) << notifier.error();
   const auto watched = (*notifier)->watch(dir.path() / "missing", WatchMode::NonRecursive);
   ASSERT_FALSE(watched);
-  EXPECT_EQ(watched.error(), "No such file or directory (os error 2)");
+  EXPECT_EQ(watched.error(), yut::os_error_text(2));
 }
 
 // ---- Watching end to end ----
@@ -541,7 +544,7 @@ TEST_F(WatchTest, MissingFolderIsLoggedAndRetriedOnceItExists) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0]["result"], "fail");
   EXPECT_EQ(records[0]["detail"]["directory"], (folder / ".." / "later").string());
-  EXPECT_EQ(records[0]["detail"]["error"], "No such file or directory (os error 2)");
+  EXPECT_EQ(records[0]["detail"]["error"], yut::os_error_text(2));
 
   fs::create_directories(folder);
   ASSERT_TRUE(watch_paths(watch.get(), {file}));
