@@ -58,6 +58,9 @@ TEST(DataHome, ResolutionRule) {
 TEST(DataHome, ReadsYutHomeFromTheEnvironment) {
   yut::test::set_env("YUT_HOME", "/somewhere/else");
   EXPECT_EQ(data_home(fs::path("/home/x")).value(), fs::path("/somewhere/else"));
+  // A folder named in any script reaches the path whole (on Windows through UTF-16).
+  yut::test::set_env("YUT_HOME", "/数据/yut");
+  EXPECT_EQ(data_home(fs::path("/home/x")).value(), path_from_utf8("/数据/yut"));
   yut::test::set_env("YUT_HOME", "");
   EXPECT_EQ(data_home(fs::path("/home/x")).value(), fs::path("/home/x/.yut"));
   yut::test::unset_env("YUT_HOME");
