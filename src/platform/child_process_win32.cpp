@@ -65,13 +65,9 @@ std::mutex &start_lock() {
   return lock;
 }
 
-SECURITY_ATTRIBUTES inheritable() {
-  return SECURITY_ATTRIBUTES{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-}
-
 struct PipePair {
   PipeEnd ours; // overlapped
-  Owned theirs; // inheritable, for the child
+  Owned theirs; // for the child; inheritable only while it is being created
 };
 
 // A one-instance named pipe: our end reads (`inbound`) or writes, the child's end the other way.
@@ -88,11 +84,10 @@ Result<PipePair> make_pipe(bool inbound) {
     return fail(last_error());
   }
   PipePair pair{PipeEnd(native(ours)), Owned()};
-  SECURITY_ATTRIBUTES attributes = inheritable();
   // The child's reading end may set its pipe's mode, which needs the attribute right.
   const DWORD access =
       inbound ? GENERIC_WRITE | FILE_READ_ATTRIBUTES : GENERIC_READ | FILE_WRITE_ATTRIBUTES;
-  HANDLE theirs = ::CreateFileW(name.c_str(), access, 0, &attributes, OPEN_EXISTING, 0, nullptr);
+  HANDLE theirs = ::CreateFileW(name.c_str(), access, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (theirs == INVALID_HANDLE_VALUE) {
     return fail(last_error());
   }
@@ -326,9 +321,8 @@ Result<SpawnedChild> spawn_child(const SpawnRequest &request) {
     }
     input = std::move(*made);
   } else {
-    SECURITY_ATTRIBUTES attributes = inheritable();
     null_input = Owned(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     &attributes, OPEN_EXISTING, 0, nullptr));
+                                     nullptr, OPEN_EXISTING, 0, nullptr));
     if (!null_input.valid()) {
       return fail(last_error());
     }
@@ -340,9 +334,17 @@ Result<SpawnedChild> spawn_child(const SpawnRequest &request) {
   PROCESS_INFORMATION info{};
   {
     std::lock_guard guard(start_lock());
-    auto started = start_process(program, line, environment.data(),
-                                 input ? input->theirs.get() : null_input.get(),
-                                 output->theirs.get(), errors->theirs.get());
+    const HANDLE streams[3] = {input ? input->theirs.get() : null_input.get(), output->theirs.get(),
+                               errors->theirs.get()};
+    // Inheritable only while this child is created, so no other start can take them along.
+    for (HANDLE stream : streams) {
+      ::SetHandleInformation(stream, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    }
+    auto started =
+        start_process(program, line, environment.data(), streams[0], streams[1], streams[2]);
+    for (HANDLE stream : streams) {
+      ::SetHandleInformation(stream, HANDLE_FLAG_INHERIT, 0);
+    }
     if (!started) {
       return fail(started.error());
     }
