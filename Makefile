@@ -3,13 +3,14 @@ SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: format-check-native desktop deps deps-system deps-node build native ui sim companion desktop test test-native test-ui test-sim test-e2e test-fuzz fuzz fuzz-build run bench format clean
+.PHONY: format-check-native test-windows windows-deps desktop deps deps-system deps-node build native ui sim companion desktop test test-native test-ui test-sim test-e2e test-fuzz fuzz fuzz-build run bench format clean
 
 # Debian packages the build and the tests need; installed only when something is missing.
 APT_PACKAGES := cmake g++ make pkg-config git nodejs npm qt6-base-dev qt6-webengine-dev \
   qt6-webchannel-dev nlohmann-json3-dev libsodium-dev libarchive-dev libbrotli-dev brotli libgtest-dev \
   libgmock-dev libbenchmark-dev xvfb xauth minisign trayer xdotool x11-utils libxcb1-dev \
-  clang-format fonts-wqy-microhei openssl clang-16 libclang-rt-16-dev
+  clang-format fonts-wqy-microhei openssl clang-16 libclang-rt-16-dev g++-mingw-w64-x86-64-posix \
+  googletest wine wine64
 
 # A Node.js installed from elsewhere carries npm without Debian's npm package.
 deps-system:
@@ -50,6 +51,41 @@ format-check-native:
 
 test-native: format-check-native native
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Qt-free core and its native tests cross-built for 64-bit Windows with mingw-w64, the tests
+# run under Wine in a prefix of the build's own. GoogleTest is built from Debian's sources with the
+# same compiler; nlohmann/json is header-only and staged beside it. The prefix and GoogleTest are
+# kept in the build folder, so later runs only rebuild what changed.
+WIN_BUILD ?= build-windows
+WIN_DEPS := $(abspath $(WIN_BUILD))/deps
+WIN_TOOLCHAIN := $(abspath cmake/mingw-w64-x86_64.cmake)
+WINE64 := $(shell command -v wine64 || echo /usr/lib/wine/wine64)
+# No display and no prompts: Wine's .NET and HTML engines are never wanted here.
+WINE_ENV := WINEPREFIX=$(abspath $(WIN_BUILD))/wine-prefix WINEDEBUG=-all \
+  WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= WAYLAND_DISPLAY=
+
+windows-deps: deps-system
+	@if [ ! -f $(WIN_DEPS)/lib/libgtest.a ]; then \
+	  cmake -S /usr/src/googletest -B $(WIN_BUILD)/googletest -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DCMAKE_INSTALL_PREFIX=$(WIN_DEPS) && \
+	  cmake --build $(WIN_BUILD)/googletest -j $(JOBS) --target install; \
+	fi
+	mkdir -p $(WIN_DEPS)/include $(WIN_DEPS)/share/cmake
+	ln -sfn /usr/include/nlohmann $(WIN_DEPS)/include/nlohmann
+	cp -r /usr/share/cmake/nlohmann_json $(WIN_DEPS)/share/cmake/
+	@if [ ! -f $(WIN_BUILD)/wine-prefix/system.reg ]; then \
+	  echo "creating the Wine prefix"; \
+	  $(WINE_ENV) $(WINE64) wineboot -i >/dev/null 2>&1; \
+	  $(WINE_ENV) $$(dirname $(WINE64))/wineserver -w; \
+	fi
+
+test-windows: format-check-native windows-deps
+	cmake -S . -B $(WIN_BUILD)/core -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(WIN_TOOLCHAIN) -DYUT_WINDOWS_DEPS=$(WIN_DEPS) \
+	  -DYUT_WITH_QT=OFF -DYUT_WITH_BENCH=OFF
+	cmake --build $(WIN_BUILD)/core -j $(JOBS)
+	cd $(WIN_BUILD)/core && $(WINE_ENV) ctest --output-on-failure -j $(JOBS); \
+	  status=$$?; $(WINE_ENV) $$(dirname $(WINE64))/wineserver -k; exit $$status
 
 # Script outside ui/ (the double, the end-to-end tests, the page bridge) uses the same formatter.
 SCRIPTS := tools/yut-sim/src tools/yut-sim/tests tests/e2e/*.js bench/*.mjs src/qt/shim.js
@@ -109,7 +145,7 @@ test-fuzz: fuzz-build
 fuzz: fuzz-build
 	tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
-test: test-native test-ui test-sim test-e2e test-fuzz
+test: test-native test-windows test-ui test-sim test-e2e test-fuzz
 
 # Benchmarks: every figure beside its reference, measured in interleaved rounds of one run, printed
 # as one table (bench/table.mjs); the log and installation micro-benchmarks follow on their own.

@@ -39,12 +39,6 @@ std::string escape_attribute(std::string_view text) {
 
 } // namespace
 
-const EmbeddedAsset *AssetStore::find(std::string_view path) const {
-  const auto found =
-      std::ranges::find_if(assets_, [&](const EmbeddedAsset &a) { return a.path == path; });
-  return found == assets_.end() ? nullptr : &*found;
-}
-
 Result<std::string> brotli_decode(std::string_view compressed) {
   BrotliDecoderState *state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
   if (state == nullptr) {

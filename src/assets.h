@@ -1,6 +1,7 @@
 // The front end's files compiled into the program: each stored brotli-compressed under its path
 // ("/index.html", "/assets/index-....js"), decoded when a page asks for it.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -19,8 +20,13 @@ class AssetStore {
 public:
   AssetStore() = default;
   explicit AssetStore(std::span<const EmbeddedAsset> assets) : assets_(assets) {}
-  // The file stored under `path`, or nullptr.
-  const EmbeddedAsset *find(std::string_view path) const;
+  // The file stored under `path`, or nullptr. Defined here so that holding a store needs no
+  // decoder (the Windows core has none).
+  const EmbeddedAsset *find(std::string_view path) const {
+    const auto found =
+        std::ranges::find_if(assets_, [&](const EmbeddedAsset &a) { return a.path == path; });
+    return found == assets_.end() ? nullptr : &*found;
+  }
   std::size_t size() const { return assets_.size(); }
 
 private:

@@ -24,7 +24,7 @@ namespace {
 constexpr std::uint64_t kNanosPerSecond = 1'000'000'000;
 
 // A path in a message or log detail; bytes that are not UTF-8 become U+FFFD.
-std::string path_text(const fs::path &path) { return decode_utf8_lossy(path.native()); }
+std::string path_text(const fs::path &path) { return display_path(path); }
 
 std::string aside_prefix() { return std::string(kProgramFileName) + ".old-"; }
 

@@ -1,5 +1,5 @@
-// Installation of the companion program: keeps <data>/app/yut current with the copy shipped in
-// the application's resources, through a staged copy that must report the shipped version before
+// Installation of the companion program: keeps <data>/app/yut(.exe) current with the copy shipped
+// in the application's resources, through a staged copy that must report the shipped version before
 // it takes the installed copy's place. A stamp beside the installed copy lets later starts skip the
 // version probes; the outcome is cached in memory until a run shows the copy cannot be started.
 #pragma once
@@ -21,8 +21,9 @@
 
 namespace yut {
 
-// The program's file name; the staged and set-aside names are built from it.
-inline constexpr std::string_view kProgramFileName = "yut";
+// The program's file name ("yut.exe" on Windows: the build gives the system's executable suffix);
+// the staged and set-aside names are built from it.
+inline constexpr std::string_view kProgramFileName = "yut" YUT_EXECUTABLE_SUFFIX;
 inline constexpr std::string_view kProgramFolder = "app";
 inline constexpr std::string_view kResourcesFolder = "resources";
 inline constexpr std::string_view kStampFileName = "yut.stamp";

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/append.h"
+#include "platform/environment.h"
 #include "platform/os_error.h"
 #include "text.h"
 
@@ -61,7 +62,7 @@ void rotate_if_full(const fs::path &file) {
 Result<fs::path> resolve_data_home(const std::optional<std::string> &yut_home,
                                    const std::optional<fs::path> &home) {
   if (yut_home && !yut_home->empty()) {
-    return fs::path(*yut_home);
+    return path_from_utf8(*yut_home); // on POSIX the bytes as they are
   }
   if (home) {
     return *home / ".yut";
@@ -70,8 +71,7 @@ Result<fs::path> resolve_data_home(const std::optional<std::string> &yut_home,
 }
 
 Result<fs::path> data_home(const std::optional<fs::path> &home) {
-  const char *value = std::getenv("YUT_HOME");
-  return resolve_data_home(value ? std::optional<std::string>(value) : std::nullopt, home);
+  return resolve_data_home(environment_text("YUT_HOME"), home);
 }
 
 Result<void> ensure_dir(const fs::path &path) {
@@ -83,7 +83,7 @@ Result<void> ensure_dir(const fs::path &path) {
   if (!error) {
     error = std::make_error_code(std::errc::not_a_directory);
   }
-  return fail("create " + path.string() + ": " + os_error_text(error));
+  return fail("create " + display_path(path) + ": " + os_error_text(error));
 }
 
 void init_log(const fs::path &data_home) {

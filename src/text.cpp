@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <exception>
 
 namespace yut {
 
@@ -248,6 +249,27 @@ std::string_view trim_white_space(std::string_view text) {
     text.remove_suffix(text.size() - start);
   }
   return text;
+}
+
+std::string display_path(const std::filesystem::path &path) {
+  // The library's UTF-8 form: the bytes as they are on POSIX, converted from UTF-16 on Windows,
+  // where a lone surrogate makes the conversion throw.
+  try {
+    const std::u8string text = path.u8string();
+    return decode_utf8_lossy(
+        std::string_view(reinterpret_cast<const char *>(text.data()), text.size()));
+  } catch (const std::exception &) {
+    std::string text;
+    for (const auto c : path.native()) {
+      text += static_cast<unsigned>(c) < 0x80 ? std::string(1, static_cast<char>(c)) : "\uFFFD";
+    }
+    return decode_utf8_lossy(text);
+  }
+}
+
+std::filesystem::path path_from_utf8(std::string_view text) {
+  return std::filesystem::path(
+      std::u8string(reinterpret_cast<const char8_t *>(text.data()), text.size()));
 }
 
 } // namespace yut

@@ -1,6 +1,7 @@
 // Text from bytes: lossy UTF-8 decoding and cuts of valid UTF-8 by characters.
 #pragma once
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -36,5 +37,12 @@ std::string_view utf8_tail(std::string_view text, std::size_t count);
 // `text` without the Unicode white space (the White_Space property: ASCII's, U+0085, U+00A0,
 // U+3000 and the rest) at either end. Bytes that are not valid UTF-8 are never trimmed.
 std::string_view trim_white_space(std::string_view text);
+
+// A path as messages and log details show it: its UTF-8 form, with whatever is not valid text
+// (bytes on POSIX, lone surrogates on Windows) as U+FFFD.
+std::string display_path(const std::filesystem::path &path);
+
+// The path that UTF-8 text names (on Windows, the wide form of that text).
+std::filesystem::path path_from_utf8(std::string_view text);
 
 } // namespace yut

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "log.h"
+#include "platform/environment.h"
 #include "platform/locale.h"
 #include "text.h"
 
@@ -33,11 +34,9 @@ bool tray_is_english(const std::optional<std::string> &yut_lang,
 }
 
 bool choose_tray_language() {
-  std::optional<std::string> yut_lang;
-  if (const char *value = std::getenv("YUT_LANG")) {
-    if (decode_utf8_lossy(value) == value) {
-      yut_lang = value;
-    }
+  std::optional<std::string> yut_lang = environment_text("YUT_LANG");
+  if (yut_lang && decode_utf8_lossy(*yut_lang) != *yut_lang) {
+    yut_lang.reset();
   }
   return tray_is_english(yut_lang, preferred_languages());
 }

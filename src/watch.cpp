@@ -11,7 +11,9 @@
 #include "names.h"
 #include "platform/append.h"
 #include "platform/os_error.h"
+#include "platform/paths.h"
 #include "pool.h"
+#include "text.h"
 
 namespace yut {
 
@@ -44,13 +46,25 @@ private:
   fs::path::iterator end_;
 };
 
+bool is_separator(fs::path::value_type c) { return c == '/' || c == fs::path::preferred_separator; }
+
+// The text a component is compared by: a root separator is one, whichever it is ("\" or "/" on
+// Windows).
+fs::path::string_type component_key(const fs::path &component) {
+  const auto &text = component.native();
+  if (!text.empty() && std::ranges::all_of(text, is_separator)) {
+    return fs::path::string_type(1, '/');
+  }
+  return text;
+}
+
 } // namespace
 
 int compare_paths(const fs::path &a, const fs::path &b) {
   Components left(a);
   Components right(b);
   for (; !left.done() && !right.done(); left.next(), right.next()) {
-    if (const int order = (*left).native().compare((*right).native()); order != 0) {
+    if (const int order = component_key(*left).compare(component_key(*right)); order != 0) {
       return order < 0 ? -1 : 1;
     }
   }
@@ -63,7 +77,7 @@ bool path_within(const fs::path &path, const fs::path &folder) {
   Components inner(path);
   Components outer(folder);
   for (; !outer.done(); inner.next(), outer.next()) {
-    if (inner.done() || (*inner).native() != (*outer).native()) {
+    if (inner.done() || component_key(*inner) != component_key(*outer)) {
       return false;
     }
   }
@@ -82,9 +96,7 @@ bool is_reported_change(const std::vector<fs::path> &paths, const WatchTargets &
   });
 }
 
-bool is_absolute_path(std::string_view text) {
-  return !text.empty() && text.front() == '/' && text.find('\0') == std::string_view::npos;
-}
+bool is_absolute_path(std::string_view text) { return is_absolute_path_text(text); }
 
 std::vector<std::string> keep_absolute_paths(const std::vector<std::string> &texts) {
   std::vector<std::string> kept;
@@ -128,6 +140,14 @@ std::optional<fs::path> parent_folder(const fs::path &path) {
   fs::path parent;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     parent /= parts[i];
+  }
+  // A share or extended-length path ("\\server\share", "\\?\C:\") begins with two separators,
+  // which its components do not keep; its parent must begin with them too.
+  const auto &text = path.native();
+  if (text.size() > 2 && is_separator(text[0]) && is_separator(text[1]) && !is_separator(text[2]) &&
+      !parent.native().empty() && is_separator(parent.native()[0]) &&
+      (parent.native().size() < 2 || !is_separator(parent.native()[1]))) {
+    parent = fs::path(text.substr(0, 1)) += parent;
   }
   return parent;
 }
@@ -296,7 +316,7 @@ Result<std::unique_ptr<Watch>> start_watch(Host &host, const fs::path &data_fold
   std::error_code error;
   fs::path home = fs::canonical(data_folder, error);
   if (error) {
-    return fail("resolve " + data_folder.string() + ": " + os_error_text(error));
+    return fail("resolve " + display_path(data_folder) + ": " + os_error_text(error));
   }
 
   // From here a failure destroys `watch`, which closes the channel and joins the thread.
@@ -319,10 +339,10 @@ Result<std::unique_ptr<Watch>> start_watch(Host &host, const fs::path &data_fold
   }
   watch->watcher_ = std::move(*notifier);
   if (auto watched = watch->watcher_->watch(home, WatchMode::Recursive); !watched) {
-    return fail("watch " + home.string() + ": " + watched.error());
+    return fail("watch " + display_path(home) + ": " + watched.error());
   }
 
-  log_shell("watch.start", "ok", {{"home", home.string()}});
+  log_shell("watch.start", "ok", {{"home", display_path(home)}});
   watch->home_ = std::move(home);
   return watch;
 }
@@ -346,7 +366,7 @@ bool watch_folder(Notifier &watcher, const fs::path &folder) {
   auto watched = watcher.watch(folder, WatchMode::NonRecursive);
   if (!watched) {
     log_shell("watch.register", "fail",
-              {{"directory", folder.string()}, {"error", watched.error()}});
+              {{"directory", display_path(folder)}, {"error", watched.error()}});
   }
   return watched.has_value();
 }
@@ -356,7 +376,7 @@ bool watch_folder(Notifier &watcher, const fs::path &folder) {
 void register_paths(Watch &watch, const std::vector<std::string> &paths) {
   PathSet requested;
   for (const std::string &text : paths) {
-    requested.insert(normalise_path(fs::path(text)));
+    requested.insert(normalise_path(path_from_utf8(text)));
   }
 
   std::lock_guard watcher_guard(watch.watcher_lock_);

@@ -60,7 +60,8 @@ WatchTargets watch_targets(const std::filesystem::path &home);
 bool is_reported_change(const std::vector<std::filesystem::path> &paths,
                         const WatchTargets &targets, const PathSet &files);
 
-// An absolute path ("/" first) that can name a file (no NUL byte).
+// An absolute path of this system that can name a file (no NUL byte): "/" first on POSIX, a
+// drive, share or extended-length form with its root on Windows (path_forms.h).
 bool is_absolute_path(std::string_view text);
 // The absolute paths among `texts`, in their order; the others are dropped without a word.
 std::vector<std::string> keep_absolute_paths(const std::vector<std::string> &texts);

@@ -60,18 +60,20 @@ std::optional<Fingerprint> fingerprint_file(const std::filesystem::path &file);
 // the first difference). Two files whose size cannot be read count as equal.
 bool same_content(const std::filesystem::path &a, const std::filesystem::path &b);
 
-// Deletes every "yut.old-*" entry in `folder`, and every staged copy of a process that no longer
-// runs (never this process's or a running one's); failures (a copy still running) are ignored.
+// Deletes every "<program file name>.old-*" entry (e.g. "yut.exe.old-*") in `folder`, and every
+// staged copy of a process that no longer runs (never this process's or a running one's); failures
+// (a copy still running) are ignored.
 void tidy_old_copies(const std::filesystem::path &folder,
                      const InstallFiles &files = system_install_files());
 
-// Moves the installed copy aside to "yut.old-<pid>", moves `staged` into `target`, then deletes the
+// Moves the installed copy aside to its aside name, moves `staged` into `target`, then deletes the
 // aside copy when it can. On failure the former copy is back at `target`.
 std::expected<void, FileError>
 replace_installed(const std::filesystem::path &staged, const std::filesystem::path &target,
                   const InstallFiles &files = system_install_files());
 
-// The aside and staged names for this process: "yut.old-<pid>", ".staged.<pid>.yut".
+// The aside and staged names for this process: "yut.exe.old-<pid>" and ".staged.<pid>.yut.exe"
+// on Windows ("yut.old-<pid>", ".staged.<pid>.yut" elsewhere).
 std::string aside_name();
 std::string staged_name();
 // The process id in a staged copy's name, as staged_name writes it; none for any other name.

@@ -50,8 +50,8 @@ public:
 
 private:
   CancelSignal() = default;
-  PipeEnd watched_; // becomes readable (hang-up) once `raiser_` is closed
-  PipeEnd raiser_;
+  PipeEnd watched_; // what waits watch: a pipe hung up once `raiser_` closes (POSIX), an event
+  PipeEnd raiser_;  // (Windows, which needs no second end)
 };
 
 // What to start.

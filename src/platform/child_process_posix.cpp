@@ -25,13 +25,6 @@ namespace {
 
 int fd_of(NativeHandle handle) { return static_cast<int>(handle); }
 
-void close_handle(NativeHandle &handle) {
-  if (handle != kNoHandle) {
-    ::close(fd_of(handle));
-    handle = kNoHandle;
-  }
-}
-
 // A pipe whose two ends are closed on exec; the child gets its end through dup2, which clears
 // the flag on the copy.
 Result<std::pair<PipeEnd, PipeEnd>> make_pipe() {
@@ -76,15 +69,12 @@ struct SpawnSetup {
 
 } // namespace
 
-PipeEnd &PipeEnd::operator=(PipeEnd &&other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, kNoHandle);
+void close_native_handle(NativeHandle &handle) {
+  if (handle != kNoHandle) {
+    ::close(fd_of(handle));
+    handle = kNoHandle;
   }
-  return *this;
 }
-
-void PipeEnd::close() { close_handle(handle_); }
 
 Result<CancelSignal> CancelSignal::create() {
   auto ends = make_pipe();
@@ -97,23 +87,6 @@ Result<CancelSignal> CancelSignal::create() {
 }
 
 void CancelSignal::raise() { raiser_.close(); }
-
-ChildProcess::ChildProcess(ChildProcess &&other) noexcept
-    : id_(std::exchange(other.id_, -1)), exit_handle_(std::exchange(other.exit_handle_, kNoHandle)),
-      reaped_(std::exchange(other.reaped_, false)), code_(std::exchange(other.code_, {})) {}
-
-ChildProcess &ChildProcess::operator=(ChildProcess &&other) noexcept {
-  if (this != &other) {
-    close_handle(exit_handle_);
-    id_ = std::exchange(other.id_, -1);
-    exit_handle_ = std::exchange(other.exit_handle_, kNoHandle);
-    reaped_ = std::exchange(other.reaped_, false);
-    code_ = std::exchange(other.code_, {});
-  }
-  return *this;
-}
-
-ChildProcess::~ChildProcess() { close_handle(exit_handle_); }
 
 std::vector<std::string> inherited_environment() {
   std::vector<std::string> entries;
@@ -258,7 +231,7 @@ std::optional<std::int32_t> reap_child(ChildProcess &child) {
     done = ::waitpid(static_cast<pid_t>(child.id_), &status, 0);
   while (done < 0 && errno == EINTR);
   child.reaped_ = true;
-  close_handle(child.exit_handle_);
+  close_native_handle(child.exit_handle_);
   if (done > 0 && WIFEXITED(status))
     child.code_ = WEXITSTATUS(status);
   else

@@ -148,25 +148,6 @@ Result<void> write_whole_file(const std::filesystem::path &file, std::string_vie
   return target.close();
 }
 
-Result<std::string> read_whole_file(const std::filesystem::path &file) {
-  auto reader = ReadFile::open(file);
-  if (!reader) {
-    return fail(reader.error());
-  }
-  std::string content;
-  char buffer[8192];
-  while (true) {
-    auto got = reader->read(buffer, sizeof buffer);
-    if (!got) {
-      return fail(got.error());
-    }
-    if (*got == 0) {
-      return content;
-    }
-    content.append(buffer, *got);
-  }
-}
-
 Result<std::vector<std::string>> list_folder(const std::filesystem::path &folder) {
   DIR *dir = ::opendir(folder.c_str());
   if (dir == nullptr) {

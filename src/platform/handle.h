@@ -8,4 +8,7 @@ namespace yut {
 using NativeHandle = std::intptr_t;
 inline constexpr NativeHandle kNoHandle = -1;
 
+// Closes `handle` unless it is kNoHandle, and sets it to kNoHandle.
+void close_native_handle(NativeHandle &handle);
+
 } // namespace yut

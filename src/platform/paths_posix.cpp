@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "path_forms.h"
 #include "platform/os_error.h"
 
 namespace yut {
@@ -33,5 +34,7 @@ Result<std::filesystem::path> executable_dir() {
   }
   return exe.parent_path();
 }
+
+bool is_absolute_path_text(std::string_view text) { return is_absolute_posix_path(text); }
 
 } // namespace yut

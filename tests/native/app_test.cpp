@@ -1,7 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include "log.h"
 #include "support/fake_host.h"
 #include "support/log_capture.h"
+#include "support/test_os.h"
 #include "tray.h"
 #include "watch.h"
 
@@ -24,17 +24,17 @@ class SetUpStep : public ::testing::Test {
 protected:
   void SetUp() override {
     root = fs::temp_directory_path() /
-           ("yut-app-test-" + std::to_string(::getpid()) + "-" +
+           ("yut-app-test-" + std::to_string(yut::test::own_pid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "exe" / "resources");
     data = root / "data";
-    ::setenv("YUT_HOME", data.c_str(), 1);
-    ::setenv("YUT_LANG", "zh", 1);
+    yut::test::set_env("YUT_HOME", data.string());
+    yut::test::set_env("YUT_LANG", "zh");
   }
   void TearDown() override {
-    ::unsetenv("YUT_HOME");
-    ::unsetenv("YUT_LANG");
+    yut::test::unset_env("YUT_HOME");
+    yut::test::unset_env("YUT_LANG");
   }
 
   fs::path root;
@@ -58,20 +58,21 @@ TEST_F(SetUpStep, RegistersStatesAndBuildsTheTray) {
 }
 
 TEST_F(SetUpStep, FindsTheShippedProgramOnlyAsARegularFile) {
-  fs::create_directories(root / "exe" / "resources" / "yut"); // a folder of that name
+  const std::string yut(kProgramFileName);
+  fs::create_directories(root / "exe" / "resources" / yut); // a folder of that name
   ASSERT_TRUE(setup_app(app, std::nullopt, root / "exe"));
   EXPECT_FALSE(app.installation()->bundled());
 
   fs::path other = root / "exe2";
   fs::create_directories(other / "resources");
-  std::ofstream(other / "resources" / "yut") << "#!/bin/sh\n";
+  std::ofstream(other / "resources" / yut) << "#!/bin/sh\n";
   App second(host);
   ASSERT_TRUE(setup_app(second, std::nullopt, other));
-  EXPECT_EQ(second.installation()->bundled(), other / "resources" / "yut");
+  EXPECT_EQ(second.installation()->bundled(), other / "resources" / yut);
 }
 
 TEST_F(SetUpStep, NoDataFolderFailsBeforeAnythingIsRegistered) {
-  ::unsetenv("YUT_HOME");
+  yut::test::unset_env("YUT_HOME");
   auto done = setup_app(app, std::nullopt, root / "exe");
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error(), "YUT_HOME is not set and the home directory is unknown");
@@ -80,7 +81,10 @@ TEST_F(SetUpStep, NoDataFolderFailsBeforeAnythingIsRegistered) {
 }
 
 TEST_F(SetUpStep, ADataFolderThatIsNotTextFailsSetUp) {
-  ::setenv("YUT_HOME", (root.string() + "/bad\xff").c_str(), 1);
+  // POSIX only: there a folder's name is bytes; a Windows environment holds UTF-16 text.
+  if (!yut::test::paths_are_bytes())
+    GTEST_SKIP() << "Windows names are UTF-16 text";
+  yut::test::set_env("YUT_HOME", (root.string() + "/bad\xff").c_str());
   auto done = setup_app(app, std::nullopt, root / "exe");
   ASSERT_FALSE(done);
   EXPECT_TRUE(done.error().starts_with("the data folder is not valid UTF-8: "));
@@ -94,7 +98,7 @@ TEST_F(SetUpStep, AnUnbuildableTrayFailsSetUp) {
 
 TEST_F(SetUpStep, WatchingThatCannotStartIsLoggedOnce) {
   std::ofstream(root / "blocker") << "a file where a folder must be";
-  ::setenv("YUT_HOME", (root / "blocker" / "data").c_str(), 1);
+  yut::test::set_env("YUT_HOME", (root / "blocker" / "data").string());
   LogCapture log;
   ASSERT_TRUE(setup_app(app, std::nullopt, root / "exe"));
   EXPECT_FALSE(app.watch());

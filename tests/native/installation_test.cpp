@@ -1,5 +1,7 @@
 #include "installation.h"
 #include "internal/installation_steps.h"
+#include "platform/child_process.h"
+#include "support/test_os.h"
 
 #include <atomic>
 #include <chrono>
@@ -11,19 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
-
-extern char **environ;
 
 namespace yut {
 
@@ -33,7 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kHelper = fs::path(YUT_TEST_HELPERS_DIR) / "version_print";
+const fs::path kHelper = yut::test::helper_program("version_print");
+// The program's file name on this system: "yut.exe" on Windows, "yut" elsewhere.
+const std::string kYut(kProgramFileName);
 
 std::string read_text(const fs::path &file) {
   std::ifstream in(file, std::ios::binary);
@@ -63,8 +58,7 @@ std::string probed(const fs::path &file) {
 }
 
 void set_modified(const fs::path &file, std::int64_t seconds, long nanos) {
-  const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), nanos}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  ASSERT_TRUE(yut::test::set_modified(file, seconds, nanos)) << file;
 }
 
 // ---- Stamp text ----
@@ -196,10 +190,13 @@ TEST(Files, FingerprintsSizeAndNanoseconds) {
   TempDir dir;
   const fs::path file = dir.path() / "f";
   write_text(file, "12345");
-  set_modified(file, 1'700'000'000, 123'456'789);
-  EXPECT_EQ(fingerprint_file(file), (Fingerprint{5, 1'700'000'000'123'456'789ULL}));
-  fs::create_symlink(file, dir.path() / "link");
-  EXPECT_EQ(fingerprint_file(dir.path() / "link"), fingerprint_file(file));
+  // A multiple of 100 ns, the finest a Windows file time holds.
+  set_modified(file, 1'700'000'000, 123'456'700);
+  EXPECT_EQ(fingerprint_file(file), (Fingerprint{5, 1'700'000'000'123'456'700ULL}));
+  if (yut::test::can_make_symlinks()) {
+    fs::create_symlink(file, dir.path() / "link");
+    EXPECT_EQ(fingerprint_file(dir.path() / "link"), fingerprint_file(file));
+  }
   EXPECT_FALSE(fingerprint_file(dir.path()));
   EXPECT_FALSE(fingerprint_file(dir.path() / "missing"));
   set_modified(file, -5, 0);
@@ -226,7 +223,7 @@ TEST(Files, ComparesContentThroughBuffers) {
 
 TEST(Files, ProbesTheVersionOfAProgram) {
   TempDir dir;
-  const fs::path program = dir.path() / "yut";
+  const fs::path program = dir.path() / kYut;
   struct Case {
     std::string output;
     int code;
@@ -250,11 +247,11 @@ TEST(Files, ProbesTheVersionOfAProgram) {
 TEST(Files, FindsTheShippedCopyOnlyAsAFile) {
   TempDir dir;
   EXPECT_FALSE(find_bundled_program(dir.path()));
-  fs::create_directories(dir.path() / "resources" / "yut");
+  fs::create_directories(dir.path() / "resources" / kYut);
   EXPECT_FALSE(find_bundled_program(dir.path()));
-  fs::remove(dir.path() / "resources" / "yut");
-  write_text(dir.path() / "resources" / "yut", "x");
-  EXPECT_EQ(find_bundled_program(dir.path()), dir.path() / "resources" / "yut");
+  fs::remove(dir.path() / "resources" / kYut);
+  write_text(dir.path() / "resources" / kYut, "x");
+  EXPECT_EQ(find_bundled_program(dir.path()), dir.path() / "resources" / kYut);
 }
 
 // ---- The check ----
@@ -297,8 +294,8 @@ public:
 class Check : public ::testing::Test {
 protected:
   fs::path home() const { return dir_.path() / "home"; }
-  fs::path shipped() const { return dir_.path() / "bundle" / "resources" / "yut"; }
-  fs::path installed() const { return home() / "app" / "yut"; }
+  fs::path shipped() const { return dir_.path() / "bundle" / "resources" / kYut; }
+  fs::path installed() const { return home() / "app" / kYut; }
   fs::path stamp() const { return home() / "app" / "yut.stamp"; }
 
   Installation make_core(bool with_shipped = true,
@@ -311,7 +308,7 @@ protected:
     std::set<std::string> names;
     for (const auto &entry : fs::directory_iterator(home() / "app")) {
       const auto name = entry.path().filename().string();
-      if (name != "yut" && name != "yut.stamp") {
+      if (name != kYut && name != "yut.stamp") {
         names.insert(name);
       }
     }
@@ -570,54 +567,59 @@ TEST_F(Check, InvalidationForgetsTheOutcomeAndTheStamp) {
 TEST_F(Check, TidiesOldCopiesAndInstallsOverARunningOne) {
   make_program(shipped(), "yut 2.0.0\n");
   make_program(installed(), "yut 1.0.0\n");
-  write_text(home() / "app" / "yut.old-1", "left by an earlier process");
-  write_text(home() / "app" / ".staged.1.yut", "another process's staging");
+  write_text(home() / "app" / (kYut + ".old-1"), "left by an earlier process");
+  write_text(home() / "app" / (".staged.1." + kYut), "another process's staging");
 
-  // The old copy keeps running through the install.
-  pid_t running = 0;
-  const std::string program = installed().string();
-  char *const argv[] = {const_cast<char *>(program.c_str()), const_cast<char *>("--hold"), nullptr};
-  ASSERT_EQ(::posix_spawn(&running, program.c_str(), nullptr, nullptr, argv, environ), 0);
-  const auto staged_of = [](pid_t pid) {
-    return std::string(".staged.").append(std::to_string(pid)).append(".yut");
+  // The old copy keeps running through the install (on Windows it can be moved but not deleted).
+  auto running = spawn_child(SpawnRequest{installed(), {"--hold"}, inherited_environment()});
+  ASSERT_TRUE(running) << running.error();
+  const auto staged_of = [](std::int64_t pid) {
+    return ".staged." + std::to_string(pid) + "." + kYut;
   };
-  const std::string live = staged_of(running);
+  const std::string live = staged_of(running->child.id());
   write_text(home() / "app" / live, "a running process's staging");
 
   // A process killed while its staged copy was being checked left that copy behind.
-  pid_t ended = 0;
-  char *const quick[] = {const_cast<char *>("/bin/true"), nullptr};
-  ASSERT_EQ(::posix_spawn(&ended, "/bin/true", nullptr, nullptr, quick, environ), 0);
-  ::waitpid(ended, nullptr, 0);
-  write_text(home() / "app" / staged_of(ended), "a dead one's");
-  write_text(home() / "app" / ".staged.x.yut", "not a staged copy's name");
+  auto ended = spawn_child(SpawnRequest{installed(), {"--version"}, inherited_environment()});
+  ASSERT_TRUE(ended) << ended.error();
+  wait_for_exit(ended->child, std::chrono::steady_clock::now() + std::chrono::seconds(10));
+  reap_child(ended->child);
+  write_text(home() / "app" / staged_of(ended->child.id()), "a dead one's");
+  write_text(home() / "app" / (".staged.x." + kYut), "not a staged copy's name");
 
   Installation installation = make_core();
   const auto outcome = ensure_core(installation);
-  ::kill(running, SIGKILL);
-  ::waitpid(running, nullptr, 0);
+  kill_tree(running->child);
   ASSERT_TRUE(outcome) << outcome.error();
   EXPECT_EQ(outcome->action, EnsureAction::Installed);
   EXPECT_EQ(probed(installed()), "2.0.0");
-  EXPECT_EQ(leftovers(), (std::set<std::string>{".staged.1.yut", live, ".staged.x.yut"}));
+  // Pid 1 is the init process on POSIX; a staged copy stays while its process runs.
+  std::set<std::string> left{live, ".staged.x." + kYut};
+  if (process_running(1))
+    left.insert(".staged.1." + kYut);
+  // Windows cannot delete a program that runs: its aside copy waits for the next tidy step.
+  if (!yut::test::running_programs_can_be_deleted())
+    left.insert(aside_name());
+  EXPECT_EQ(leftovers(), left);
 }
 
 TEST(StagedCopy, ReadsTheProcessIdOnlyFromItsOwnNameForm) {
-  const std::pair<const char *, std::optional<std::uint64_t>> cases[] = {
-      {".staged.4242.yut", 4242},
-      {".staged.18446744073709551615.yut", 18446744073709551615ULL},
-      {".staged.18446744073709551616.yut", std::nullopt},
-      {".staged.0.yut", std::nullopt},
-      {".staged.042.yut", std::nullopt},
-      {".staged.-1.yut", std::nullopt},
-      {".staged.+1.yut", std::nullopt},
-      {".staged. 1.yut", std::nullopt},
-      {".staged..yut", std::nullopt},
-      {".staged.12a.yut", std::nullopt},
-      {".staged.12.yut.tmp", std::nullopt},
+  const auto staged = [](const std::string &pid) { return ".staged." + pid + "." + kYut; };
+  const std::pair<std::string, std::optional<std::uint64_t>> cases[] = {
+      {staged("4242"), 4242},
+      {staged("18446744073709551615"), 18446744073709551615ULL},
+      {staged("18446744073709551616"), std::nullopt},
+      {staged("0"), std::nullopt},
+      {staged("042"), std::nullopt},
+      {staged("-1"), std::nullopt},
+      {staged("+1"), std::nullopt},
+      {staged(" 1"), std::nullopt},
+      {staged(""), std::nullopt},
+      {staged("12a"), std::nullopt},
+      {staged("12") + ".tmp", std::nullopt},
       {".staged.12.other", std::nullopt},
-      {"staged.12.yut", std::nullopt},
-      {"yut.old-12", std::nullopt},
+      {"staged.12." + kYut, std::nullopt},
+      {kYut + ".old-12", std::nullopt},
   };
   for (const auto &[name, pid] : cases) {
     EXPECT_EQ(staged_copy_pid(name), pid) << name;

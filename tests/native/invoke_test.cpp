@@ -1,5 +1,6 @@
 #include "internal/invoke_steps.h"
 #include "invoke.h"
+#include "support/test_os.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +10,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "support/fake_host.h"
 #include "support/log_capture.h"
@@ -241,9 +241,7 @@ TEST(CallRecord, QuietOnlyForReadOnlyRunsThatExitedWithZero) {
 // A data folder whose shipped copy is the invoke_yut helper, so the first run installs it.
 class GuardedRun : public testing::Test {
 protected:
-  void SetUp() override {
-    installation_.emplace(home_, fs::path(YUT_TEST_HELPERS_DIR) / "invoke_yut");
-  }
+  void SetUp() override { installation_.emplace(home_, yut::test::helper_program("invoke_yut")); }
 
   // The reply as the command table gives it: the request read, run and turned into text.
   static Result<nlohmann::ordered_json> reply(Host &host, Installation &installation,
@@ -294,14 +292,14 @@ TEST_F(GuardedRun, FinishedRunRepliesWithOutputWhateverItsExitCode) {
 }
 
 TEST_F(GuardedRun, InputAndLanguageReachTheChild) {
-  ::setenv("YUT_LANG", "inherited", 1);
+  yut::test::set_env("YUT_LANG", "inherited");
   EXPECT_EQ(stdout_of(call(R"({"args":["desktop","set","--env=YUT_LANG","--stdin"],
                                "stdin":"k=v\n","lang":"zh"})")),
             "YUT_LANG=zh\nstdin:k=v\n\n");
   // Without a language the child sees what the application inherited.
   EXPECT_EQ(stdout_of(call(R"({"args":["desktop","set","--env=YUT_LANG"],"lang":null})")),
             "YUT_LANG=inherited\n");
-  ::unsetenv("YUT_LANG");
+  yut::test::unset_env("YUT_LANG");
   EXPECT_EQ(stdout_of(call(R"({"args":["desktop","set","--env=YUT_LANG"]})")), "YUT_LANG unset\n");
 }
 

@@ -1,11 +1,11 @@
 #include "remembered.h"
+#include "support/test_os.h"
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "support/temp_dir.h"
 
@@ -62,12 +62,16 @@ TEST_F(RememberedOverview, NothingForWhatIsNotAReadableTextFile) {
   write(file(), "\xe4\xbd");
   EXPECT_EQ(read_remembered_overview(home_), std::nullopt) << "cut multi-byte character";
 
-  fs::remove(file());
-  fs::create_symlink(home_ / "gone.json", file());
-  EXPECT_EQ(read_remembered_overview(home_), std::nullopt) << "broken link";
+  if (yut::test::can_make_symlinks()) {
+    fs::remove(file());
+    fs::create_symlink(home_ / "gone.json", file());
+    EXPECT_EQ(read_remembered_overview(home_), std::nullopt) << "broken link";
+  }
 }
 
 TEST_F(RememberedOverview, FollowsSymbolicLinks) {
+  if (!yut::test::can_make_symlinks())
+    GTEST_SKIP() << "no symbolic links here";
   write(home_ / "elsewhere.json", "{\"ok\":true}");
   fs::create_symlink(home_ / "elsewhere.json", file());
   EXPECT_EQ(read_remembered_overview(home_), "{\"ok\":true}");

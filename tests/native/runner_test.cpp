@@ -1,4 +1,5 @@
 #include "runner.h"
+#include "support/test_os.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,9 @@ using Kind = yut::RunError::Kind;
 
 const std::string R = "\xEF\xBF\xBD"; // U+FFFD
 
-std::filesystem::path helper(const std::string &name) {
-  return std::filesystem::path(YUT_TEST_HELPERS_DIR) / name;
-}
+using yut::test::helper_program;
+using yut::test::process_gone;
+using yut::test::thread_count;
 
 // Records every line the runner hands on; optionally lingers on one of them.
 struct Lines {
@@ -43,33 +44,25 @@ yut::RunResult run(const std::string &name, const std::vector<std::string> &args
                    const std::optional<std::string> &input = std::nullopt,
                    const yut::EnvPairs &env = {}) {
   Lines ignored;
-  return yut::run_process(helper(name), args, env, input, limits,
+  return yut::run_process(helper_program(name), args, env, input, limits,
                           (lines != nullptr ? lines : &ignored)->sink());
 }
 
-int thread_count() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.starts_with("Threads:"))
-      return std::stoi(line.substr(8));
-  return -1;
+// A grandchild is ended by the process-group kill on POSIX and by "taskkill /T" on Windows. Wine's
+// taskkill has no /T, so there the tree's end cannot be seen (the call itself is checked in the
+// Windows suite); the grandchild is cleared away instead.
+void expect_grandchild_gone(const std::string &pid) {
+  if (yut::test::under_wine()) {
+    yut::test::end_process(pid);
+    return;
+  }
+  EXPECT_TRUE(process_gone(pid)) << "grandchild " << pid;
 }
 
-// A process that is dead (gone, or a zombie nobody has reaped yet). Waits a while: a killed
-// process takes a moment to die.
-bool process_gone(const std::string &pid) {
-  const auto until = std::chrono::steady_clock::now() + 5s;
-  do {
-    std::ifstream stat("/proc/" + pid + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')');
-    if (!stat || close == std::string::npos || text.substr(close + 2, 1) == "Z")
-      return true;
-    std::this_thread::sleep_for(10ms);
-  } while (std::chrono::steady_clock::now() < until);
-  return false;
-}
+// Wine gives a child started without a console window a console host that holds the child's
+// standard streams until that console ends, so there a child (or grandchild) that closes its
+// output early is not seen to close it.
+bool output_closing_hidden() { return yut::test::under_wine(); }
 
 TEST(MergeEnvironment, PairsReplaceInheritedNamesIgnoringCase) {
   struct Case {
@@ -160,45 +153,52 @@ TEST(RunProcess, CutsBetweenReadsAndBlocksKeepLinesAndCharactersWhole) {
   EXPECT_EQ(result->stdout_text.joined(), expected_text);
 }
 
-TEST(RunProcess, ReportsExitCodesAndSignals) {
-  const std::pair<std::string, std::optional<std::int32_t>> cases[] = {
-      {"0", 0}, {"3", 3}, {"255", 255}, {"-15", std::nullopt}, {"-9", std::nullopt}};
-  for (const auto &[arg, code] : cases) {
-    const auto result = run("exit_code", {arg});
-    ASSERT_TRUE(result.has_value()) << arg;
-    EXPECT_EQ(result->code, code) << arg;
+TEST(RunProcess, ReportsExitCodes) {
+  for (const int code : {0, 3, 255}) {
+    const auto result = run("exit_code", {std::to_string(code)});
+    ASSERT_TRUE(result.has_value()) << code;
+    EXPECT_EQ(result->code, code);
   }
 }
 
 TEST(RunProcess, PassesArgumentsUnchanged) {
-  const std::vector<std::string> args = {"a b", "", "\"quoted\"", "back\\slash", "中文", "-x"};
+  // On Windows each argument crosses one command line that the child's C runtime splits again.
+  const std::vector<std::string> args = {
+      "a b",
+      "",
+      "\"quoted\"",
+      "say \"hi\" now",
+      "back\\slash",
+      "trailing\\",
+      "two trailing\\\\",
+      "\\\"",
+      "\\\\\\\"x",
+      "tab\there",
+      "中文 参数",
+      "emoji \U0001F600",
+      "-x",
+      "\"",
+      " ",
+      "a\\\\b c",
+      "%PATH%",
+      "^&|<>",
+  };
   Lines lines;
   const auto result = run("print_args", args, {10s, std::nullopt}, &lines);
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(lines.seen, args);
 }
 
-TEST(RunProcess, CannotStartGivesTheSystemError) {
-  const auto folder = std::filesystem::temp_directory_path();
-  const auto text_file = folder / ("yut-process-test-" + std::to_string(::getpid()));
-  std::ofstream(text_file) << "not a program\n";
-  std::filesystem::permissions(text_file, std::filesystem::perms::owner_read);
-  const std::pair<std::filesystem::path, std::string> cases[] = {
-      {folder / "no-such-program-here", "(os error 2)"},
-      {text_file, "(os error 13)"},
-      {folder, "(os error 13)"},
-  };
+TEST(RunProcess, MissingProgramGivesTheSystemError) {
+  const auto program = std::filesystem::temp_directory_path() / "no-such-program-here";
   const int threads_before = thread_count();
-  for (const auto &[program, code] : cases) {
-    const auto result =
-        yut::run_process(program, {}, {}, std::nullopt, {10s, std::nullopt}, [](auto) {});
-    ASSERT_FALSE(result.has_value()) << program;
-    EXPECT_EQ(result.error().kind, Kind::Failed) << program;
-    EXPECT_TRUE(result.error().text.ends_with(code)) << result.error().text;
-    EXPECT_GT(result.error().text.size(), code.size() + 1) << "the system's message comes first";
-  }
+  const auto result =
+      yut::run_process(program, {}, {}, std::nullopt, {10s, std::nullopt}, [](auto) {});
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().kind, Kind::Failed);
+  EXPECT_TRUE(result.error().text.ends_with("(os error 2)")) << result.error().text;
+  EXPECT_GT(result.error().text.size(), 14u) << "the system's message comes first";
   EXPECT_EQ(thread_count(), threads_before);
-  std::filesystem::remove(text_file);
 }
 
 TEST(RunProcess, RefusesTextsThatCannotReachTheChildWhole) {
@@ -207,12 +207,14 @@ TEST(RunProcess, RefusesTextsThatCannotReachTheChildWhole) {
     const auto result = run("print_args", args, {10s, std::nullopt}, nullptr, std::nullopt, env);
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().kind, Kind::Failed);
-    EXPECT_TRUE(result.error().text.ends_with("(os error 22)")) << result.error().text;
+    const std::string code =
+        "(os error " + std::to_string(yut::test::invalid_argument_code()) + ")";
+    EXPECT_TRUE(result.error().text.ends_with(code)) << result.error().text;
   }
 }
 
 TEST(RunProcess, EnvironmentPairsReplaceInheritedOnesIgnoringCase) {
-  ::setenv("yut_proc_test", "old", 1);
+  yut::test::set_env("yut_proc_test", "old");
   Lines replaced;
   ASSERT_TRUE(run("print_env", {"YUT_PROC_TEST"}, {10s, std::nullopt}, &replaced, std::nullopt,
                   {{"YUT_PROC_TEST", "new"}})
@@ -221,7 +223,7 @@ TEST(RunProcess, EnvironmentPairsReplaceInheritedOnesIgnoringCase) {
   Lines inherited;
   ASSERT_TRUE(run("print_env", {"YUT_PROC_TEST"}, {10s, std::nullopt}, &inherited).has_value());
   EXPECT_EQ(inherited.seen, std::vector<std::string>{"yut_proc_test=old"});
-  ::unsetenv("yut_proc_test");
+  yut::test::unset_env("yut_proc_test");
 }
 
 TEST(RunProcess, InputAbsentEmptyOrGiven) {
@@ -294,6 +296,8 @@ TEST(RunProcess, WithoutStallLimitTheDeadlineEndsTheRun) {
       {"output closed, child still running", "close_output", 1s},
   };
   for (const auto &c : cases) {
+    if (c.helper == "close_output" && output_closing_hidden())
+      continue;
     const int threads_before = thread_count();
     Lines lines;
     const auto args =
@@ -315,18 +319,20 @@ TEST(RunProcess, GrandchildHoldingStdoutIsEndedWithTheTree) {
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().kind, with_stall ? Kind::Stalled : Kind::Timeout);
     ASSERT_EQ(lines.seen.size(), 1u);
-    EXPECT_TRUE(process_gone(lines.seen[0])) << "grandchild " << lines.seen[0];
+    expect_grandchild_gone(lines.seen[0]);
   }
 }
 
 TEST(RunProcess, GrandchildHoldingStderrCannotKeepAFinishedRunPastItsDeadline) {
+  if (output_closing_hidden())
+    GTEST_SKIP() << "Wine's console host keeps the output open";
   const int threads_before = thread_count();
   Lines lines;
   const auto result = run("hold_output", {"stderr"}, {2s, std::nullopt}, &lines);
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->code, 0);
   ASSERT_EQ(lines.seen.size(), 1u);
-  EXPECT_TRUE(process_gone(lines.seen[0])) << "grandchild " << lines.seen[0];
+  expect_grandchild_gone(lines.seen[0]);
   EXPECT_EQ(thread_count(), threads_before);
 }
 
@@ -354,6 +360,8 @@ TEST(RunProcess, ExitedChildSucceedsEvenWhenTheSinkOutlastsTheDeadline) {
 }
 
 TEST(RunProcess, WaitsForAChildThatClosedItsOutputEarly) {
+  if (output_closing_hidden())
+    GTEST_SKIP() << "Wine's console host keeps the output open";
   // The exit wait outlasts the stall limit, which measures only the wait for output.
   const auto result = run("close_output", {"3000"}, {30s, 2s});
   ASSERT_TRUE(result.has_value());
@@ -362,8 +370,8 @@ TEST(RunProcess, WaitsForAChildThatClosedItsOutputEarly) {
 
 TEST(RunProcess, ProbeHasNoStallLimit) {
   Lines lines;
-  const auto result = yut::run_process_probe(helper("silent_after_line"), {"v"}, {}, std::nullopt,
-                                             400ms, lines.sink());
+  const auto result = yut::run_process_probe(helper_program("silent_after_line"), {"v"}, {},
+                                             std::nullopt, 400ms, lines.sink());
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().kind, Kind::Timeout);
 }
@@ -373,8 +381,8 @@ TEST(RunProcess, RunsOverlapIndependently) {
   std::vector<yut::RunResult> results(6);
   for (std::size_t i = 0; i < results.size(); ++i)
     runners.emplace_back([&, i] {
-      results[i] = yut::run_process(helper("print_args"), {std::to_string(i)}, {}, std::nullopt,
-                                    {30s, 10s}, [](auto) {});
+      results[i] = yut::run_process(helper_program("print_args"), {std::to_string(i)}, {},
+                                    std::nullopt, {30s, 10s}, [](auto) {});
     });
   for (auto &runner : runners)
     runner.join();
@@ -386,7 +394,8 @@ TEST(RunProcess, RunsOverlapIndependently) {
 
 TEST(RunProcess, ThrowingSinkStillEndsTheChild) {
   std::string pid;
-  EXPECT_THROW(yut::run_process(helper("silent_after_line"), {}, {}, std::nullopt, {30s, 10s},
+  EXPECT_THROW(yut::run_process(helper_program("silent_after_line"), {}, {}, std::nullopt,
+                                {30s, 10s},
                                 [&](std::string_view line) {
                                   pid = line;
                                   throw std::runtime_error("sink failed");

@@ -1,3 +1,4 @@
+#include "support/test_os.h"
 #include "watch.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "log.h"
 #include "names.h"
 #include "platform/notifier.h"
+#include "platform/os_error.h"
 #include "support/fake_host.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -119,11 +121,20 @@ TEST(WatchPaths, KeepsOnlyAbsolutePaths) {
                                        std::string("/a\0b", 4),
                                        "//server/share/config.toml",
                                        "/"};
-  EXPECT_THAT(keep_absolute_paths(given),
-              ElementsAre("/home/u/.agent/config.toml", "//server/share/config.toml", "/"));
+  // The system's own rule decides (path_forms_test.cpp has both); only the order and the
+  // dropping are checked here.
+  if (yut::test::paths_are_bytes()) {
+    EXPECT_THAT(keep_absolute_paths(given),
+                ElementsAre("/home/u/.agent/config.toml", "//server/share/config.toml", "/"));
+  } else { // Windows path forms
+    EXPECT_THAT(keep_absolute_paths(given),
+                ElementsAre("C:\\Users\\u\\config.toml", "//server/share/config.toml"));
+  }
 }
 
 TEST(WatchPaths, NormalisesThroughTheCanonicalParent) {
+  if (!yut::test::can_make_symlinks())
+    GTEST_SKIP() << "no symbolic links here";
   TempDir dir;
   fs::create_directories(dir.path() / "real");
   fs::create_directory_symlink(dir.path() / "real", dir.path() / "link");
@@ -335,6 +346,8 @@ private:
 };
 
 TEST(WatchNotifier, RecursiveWatchFollowsNewSubFolders) {
+  if (yut::test::under_wine())
+    GTEST_SKIP() << "Wine reports no changes below the top folder of a recursive watch";
   TempDir dir;
   fs::create_directories(dir.path() / "old" / "deep");
   Collector collector;
@@ -422,7 +435,7 @@ TEST(WatchNotifier, FailsForAMissingFolder) {
   ASSERT_TRUE(notifier) << notifier.error();
   const auto watched = (*notifier)->watch(dir.path() / "missing", WatchMode::NonRecursive);
   ASSERT_FALSE(watched);
-  EXPECT_EQ(watched.error(), "No such file or directory (os error 2)");
+  EXPECT_EQ(watched.error(), yut::os_error_text(2));
 }
 
 // ---- Watching end to end ----
@@ -451,6 +464,8 @@ protected:
 };
 
 TEST(WatchStart, CreatesResolvesAndLogsTheDataFolder) {
+  if (!yut::test::can_make_symlinks())
+    GTEST_SKIP() << "no symbolic links here";
   TempDir dir;
   LogCapture log;
   FakeHost host;
@@ -580,7 +595,7 @@ TEST_F(WatchTest, MissingFolderIsLoggedAndRetriedOnceItExists) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0]["result"], "fail");
   EXPECT_EQ(records[0]["detail"]["directory"], (folder / ".." / "later").string());
-  EXPECT_EQ(records[0]["detail"]["error"], "No such file or directory (os error 2)");
+  EXPECT_EQ(records[0]["detail"]["error"], yut::os_error_text(2));
 
   fs::create_directories(folder);
   ASSERT_TRUE(watch_paths(watch.get(), {file}));

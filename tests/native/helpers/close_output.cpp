@@ -1,16 +1,17 @@
 // close_output MS: prints its own pid, closes stdout and stderr, sleeps MS milliseconds, then exits
 // 0.
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
-#include <unistd.h>
+
+#include "helper_os.h"
 
 int main(int argc, char **argv) {
-  std::printf("%d\n", static_cast<int>(getpid()));
-  std::fflush(stdout);
-  close(1);
-  close(2);
-  std::this_thread::sleep_for(std::chrono::milliseconds(argc > 1 ? std::atol(argv[1]) : 0));
+  raw_output();
+  const auto args = helper_args(argc, argv);
+  write_stream(1, std::to_string(own_pid()) + "\n");
+  close_output_streams();
+  std::this_thread::sleep_for(std::chrono::milliseconds(args.empty() ? 0 : std::stol(args[0])));
   return 0;
 }

@@ -1,11 +1,11 @@
 // echo_stdin: copies its standard input to its standard output until the input ends, then exits 0.
-#include <unistd.h>
+#include "helper_os.h"
 
 int main() {
+  raw_output();
   char buffer[8192];
-  ssize_t got;
-  while ((got = read(0, buffer, sizeof buffer)) > 0)
-    if (write(1, buffer, static_cast<size_t>(got)) != got)
+  while (const std::size_t got = read_input(buffer, sizeof buffer))
+    if (!write_stream(1, std::string_view(buffer, got)))
       return 2;
-  return got < 0 ? 1 : 0;
+  return 0;
 }

@@ -8,18 +8,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <iterator>
 #include <string>
 #include <thread>
 
+#include "helper_os.h"
+
 int main(int argc, char **argv) {
-  if (argc == 2 && std::string(argv[1]) == "--version") {
+  raw_output();
+  const auto args = helper_args(argc, argv);
+  if (args.size() == 1 && args[0] == "--version") {
     std::puts("yut 1.0.0");
     return 0;
   }
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  for (const std::string &arg : args) {
     const auto eq = arg.find('=');
     const std::string action = arg.substr(0, eq);
     const std::string value = eq == std::string::npos ? "" : arg.substr(eq + 1);
@@ -35,7 +37,10 @@ int main(int argc, char **argv) {
         std::printf("%s unset\n", value.c_str());
       }
     } else if (action == "--stdin") {
-      const std::string input{std::istreambuf_iterator<char>(std::cin), {}};
+      std::string input;
+      char buffer[8192];
+      while (const std::size_t got = read_input(buffer, sizeof buffer))
+        input.append(buffer, got);
       std::printf("stdin:%s\n", input.c_str());
     } else if (action == "--sleep") {
       std::fflush(stdout);

@@ -1,17 +1,23 @@
 // print_env NAME: prints every NAME=VALUE entry of its environment whose name equals NAME ignoring
-// case.
-#include <cstdio>
-#include <cstring>
-#include <strings.h>
+// ASCII case.
+#include <algorithm>
 
-extern char **environ;
+#include "helper_os.h"
 
 int main(int argc, char **argv) {
-  if (argc < 2)
+  raw_output();
+  const auto args = helper_args(argc, argv);
+  if (args.empty())
     return 2;
-  const std::size_t length = std::strlen(argv[1]);
-  for (char **entry = environ; *entry != nullptr; ++entry)
-    if (strncasecmp(*entry, argv[1], length) == 0 && (*entry)[length] == '=')
-      std::printf("%s\n", *entry);
+  auto lower = [](std::string text) {
+    std::ranges::transform(text, text.begin(), [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    });
+    return text;
+  };
+  const std::string wanted = lower(args[0]) + "=";
+  for (const auto &entry : environment_entries())
+    if (lower(entry.substr(0, wanted.size())) == wanted)
+      write_stream(1, entry + "\n");
   return 0;
 }

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "helper_os.h"
+
 int main(int argc, char **argv) {
+  raw_output();
   const long count = argc > 1 ? std::atol(argv[1]) : 0;
   const long width = argc > 2 ? std::atol(argv[2]) : 80;
   const char *stream = argc > 3 ? argv[3] : "out";

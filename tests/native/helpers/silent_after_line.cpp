@@ -1,14 +1,18 @@
 // silent_after_line [TEXT...]: prints each TEXT as a line (default: its own pid), then sleeps an
 // hour without output.
-#include <cstdio>
-#include <unistd.h>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "helper_os.h"
 
 int main(int argc, char **argv) {
-  if (argc < 2)
-    std::printf("%d\n", static_cast<int>(getpid()));
-  for (int i = 1; i < argc; ++i)
-    std::printf("%s\n", argv[i]);
-  std::fflush(stdout);
-  sleep(3600);
+  raw_output();
+  const auto args = helper_args(argc, argv);
+  if (args.empty())
+    write_stream(1, std::to_string(own_pid()) + "\n");
+  for (const auto &arg : args)
+    write_stream(1, arg + "\n");
+  std::this_thread::sleep_for(std::chrono::hours(1));
   return 0;
 }

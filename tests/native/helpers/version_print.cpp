@@ -11,12 +11,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
 
-#include <unistd.h>
+#include "helper_os.h"
 
 namespace {
 
@@ -30,21 +31,23 @@ std::string marker() {
 }
 
 std::string own_bytes() {
-  std::ifstream file("/proc/self/exe", std::ios::binary);
+  const std::string path = own_path();
+  std::ifstream file(std::filesystem::path(reinterpret_cast<const char8_t *>(path.c_str())),
+                     std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 std::string own_name() {
-  char buffer[4096] = {};
-  const auto length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  const std::string path = length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : "";
-  return path.substr(path.find_last_of('/') + 1);
+  const std::string path = own_path();
+  return path.substr(path.find_last_of("/\\") + 1);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-  const std::string arg = argc > 1 ? argv[1] : "";
+  raw_output();
+  const auto args = helper_args(argc, argv);
+  const std::string arg = args.empty() ? "" : args[0];
   if (arg == "--hold") {
     std::this_thread::sleep_for(std::chrono::seconds(30));
     return 0;

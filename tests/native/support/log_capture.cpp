@@ -1,9 +1,10 @@
 #include "support/log_capture.h"
+#include "support/test_os.h"
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "log.h"
 
@@ -11,8 +12,11 @@ namespace yut {
 
 LogCapture::LogCapture() {
   if (log_path() == nullptr) {
+    // A file of this run's own: process ids come round again (quickly under Wine), and a file
+    // left by an earlier run may rotate under a capture.
     init_log(std::filesystem::temp_directory_path() /
-             ("yut-log-capture-" + std::to_string(::getpid())));
+             ("yut-log-capture-" + std::to_string(yut::test::own_pid()) + "-" +
+              std::to_string(std::random_device()())));
   }
   file_ = *log_path();
   std::error_code error;
