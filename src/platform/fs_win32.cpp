@@ -151,6 +151,22 @@ Result<std::vector<std::string>> list_folder(const std::filesystem::path &folder
 
 std::uint64_t current_process_id() { return ::GetCurrentProcessId(); }
 
+bool process_running(std::uint64_t pid) {
+  if (pid == 0 || pid > MAXDWORD) {
+    return false;
+  }
+  const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE,
+                                       static_cast<DWORD>(pid));
+  if (process == nullptr) {
+    // A process we may not open exists all the same.
+    return ::GetLastError() == ERROR_ACCESS_DENIED;
+  }
+  // A process that has ended stays openable while anyone holds a handle to it.
+  const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  ::CloseHandle(process);
+  return running;
+}
+
 Result<ReadFile> ReadFile::open(const std::filesystem::path &file) {
   const HANDLE handle = open_for_reading(file);
   if (handle == INVALID_HANDLE_VALUE) {
