@@ -393,10 +393,10 @@ TEST(WatchNotifier, NonRecursiveWatchSeesOneFolderUntilUnwatched) {
   EXPECT_FALSE(collector.wait_for(dir.path() / "after.json", 300ms));
 }
 
-TEST(WatchNotifier, WatchesAFolderAgainOnceItIsBackAfterARemovalOrAMove) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the Windows notifier does not watch a removed or moved root again yet";
-#endif
+TEST(WatchNotifier, WatchesAFolderAgainOnceItIsBackAfterARemoval) {
+  if (yut::test::under_wine())
+    GTEST_SKIP() << "Wine keeps a removed folder, pending deletion, while a handle to it is open, "
+                    "and its path still opens as that folder";
   TempDir dir;
   const fs::path tree = dir.path() / "tree";
   const fs::path flat = dir.path() / "flat";
@@ -419,6 +419,17 @@ TEST(WatchNotifier, WatchesAFolderAgainOnceItIsBackAfterARemovalOrAMove) {
   fs::create_directories(flat);
   write_file(flat / "c.json");
   EXPECT_TRUE(collector.wait_for(flat / "c.json"));
+  EXPECT_TRUE(collector.errors().empty());
+}
+
+TEST(WatchNotifier, WatchesAFolderAgainOnceItIsBackAfterAMove) {
+  TempDir dir;
+  const fs::path tree = dir.path() / "tree";
+  fs::create_directories(tree);
+  Collector collector;
+  auto notifier = Notifier::create(collector.handler());
+  ASSERT_TRUE(notifier) << notifier.error();
+  ASSERT_TRUE((*notifier)->watch(tree, WatchMode::Recursive));
 
   // Moved away, the folder is no longer what the path names: its changes are not reported as
   // the path's, and a new folder there is watched.
