@@ -153,14 +153,35 @@ std::optional<fs::path> parent_folder(const fs::path &path) {
 }
 
 fs::path normalise_path(const fs::path &path) {
-  const auto parent = parent_folder(path);
+  auto folder = parent_folder(path);
   const auto name = final_name(path);
-  if (!parent || !name) {
+  if (!folder || !name) {
     return path;
   }
-  std::error_code error;
-  const fs::path canonical = fs::canonical(*parent, error);
-  return error ? path : canonical / *name;
+  // Folders still missing (an agent's own, before its first connect) are resolved through the
+  // nearest one that exists: the events of the folders made later carry that folder's canonical
+  // form, and the page does not register an unchanged set again once they exist.
+  std::vector<fs::path> missing{*name};
+  for (;;) {
+    std::error_code error;
+    fs::path resolved = fs::canonical(*folder, error);
+    if (!error) {
+      for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        resolved /= *it;
+      }
+      return resolved;
+    }
+    if (fs::status(*folder, error).type() != fs::file_type::not_found) {
+      return path;
+    }
+    // A missing "..": what it leads to depends on what the folder before it turns out to be.
+    auto last = final_name(*folder);
+    folder = parent_folder(*folder);
+    if (!folder || !last) {
+      return path;
+    }
+    missing.push_back(std::move(*last));
+  }
 }
 
 bool focus_refresh_due(std::optional<steady_clock::time_point> last, steady_clock::time_point now) {

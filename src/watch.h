@@ -68,8 +68,10 @@ std::vector<std::string> keep_absolute_paths(const std::vector<std::string> &tex
 
 // The folder holding `path` (none for a root, or when nothing precedes the last name).
 std::optional<std::filesystem::path> parent_folder(const std::filesystem::path &path);
-// The canonical parent folder joined with the final name when the parent exists and the path
-// ends in a name; otherwise the path unchanged. The file itself need not exist.
+// The canonical parent folder joined with the final name when the path ends in a name; a parent
+// that does not exist yet is its nearest existing folder in canonical form joined with the names
+// below it (unless one of those is "." or ".."). Otherwise, or when no folder along it can be
+// resolved, the path unchanged. The file itself need not exist.
 std::filesystem::path normalise_path(const std::filesystem::path &path);
 
 // Whether focusing the main window sends a change signal: always the first time, then only

@@ -146,6 +146,11 @@ TEST(WatchPaths, NormalisesThroughTheCanonicalParent) {
       {dir.path() / "link" / "config.toml", dir.path() / "real" / "config.toml"},
       {dir.path() / "link" / ".." / "link" / "a.json", dir.path() / "real" / "a.json"},
       {dir.path() / "missing" / "config.toml", dir.path() / "missing" / "config.toml"},
+      // Folders not made yet resolve through the nearest one that exists.
+      {dir.path() / "link" / "new" / "deeper" / "config.toml",
+       dir.path() / "real" / "new" / "deeper" / "config.toml"},
+      {dir.path() / "link" / "new" / ".." / "a.json",
+       dir.path() / "link" / "new" / ".." / "a.json"},
       {"/", "/"},
       {dir.path() / "link" / "..", dir.path() / "link" / ".."},
   };
@@ -625,6 +630,24 @@ TEST_F(WatchTest, RegisteredFileInsideTheDataFolderNeedsNoFolderWatch) {
   EXPECT_TRUE(watch->registered().folders.empty());
   write_file(home / "agents" / "config.json");
   expect_changed(1);
+}
+
+// The page registers an agent's file under the data folder as the companion program spells it,
+// possibly through a link, before the agent's folder exists; the set it sends never changes after.
+TEST_F(WatchTest, RegisteredFileWhoseFolderIsMadeLaterThroughALink) {
+  if (!yut::test::can_make_symlinks())
+    GTEST_SKIP() << "no symbolic links here";
+  fs::create_directory_symlink(home, outside.path() / "link");
+  const fs::path spelled = outside.path() / "link" / "agents" / "qwen" / "settings.json";
+  ASSERT_TRUE(watch_paths(watch.get(), {spelled.string()}));
+  EXPECT_THAT(watch->registered().files, ElementsAre(home / "agents" / "qwen" / "settings.json"));
+  EXPECT_TRUE(watch->registered().folders.empty());
+
+  fs::create_directories(home / "agents" / "qwen");
+  write_file(home / "agents" / "qwen" / "settings.json");
+  expect_changed(1);
+  fs::remove(home / "agents" / "qwen" / "settings.json");
+  expect_changed(2);
 }
 
 TEST(WatchPathsCommand, FailsWhenWatchingIsNotRunning) {
