@@ -400,11 +400,23 @@ void register_paths(Watch &watch, const std::vector<std::string> &paths) {
     requested.insert(normalise_path(path_from_utf8(text)));
   }
 
+  // The folders outside the data folder whose watch the files need (the recursive watch of the
+  // data folder covers the rest).
+  PathSet needed;
+  for (const fs::path &file : requested) {
+    if (auto parent = parent_folder(file); parent && !path_within(*parent, watch.home_)) {
+      needed.insert(std::move(*parent));
+    }
+  }
+
   std::lock_guard watcher_guard(watch.watcher_lock_);
   PathSet old_folders;
   {
     std::lock_guard registered_guard(watch.registered_->lock);
-    if (std::ranges::equal(requested, watch.registered_->value.files, same_path)) {
+    // The same files again change nothing, unless a folder they need could not be watched last
+    // time: it may exist now.
+    if (std::ranges::equal(requested, watch.registered_->value.files, same_path) &&
+        std::ranges::equal(needed, watch.registered_->value.folders, same_path)) {
       return;
     }
     old_folders = watch.registered_->value.folders;
@@ -416,17 +428,8 @@ void register_paths(Watch &watch, const std::vector<std::string> &paths) {
     (void)watch.watcher_->unwatch(folder);
   }
 
-  PathSet parents;
-  for (const fs::path &file : requested) {
-    if (auto parent = parent_folder(file)) {
-      parents.insert(std::move(*parent));
-    }
-  }
   PathSet kept;
-  for (const fs::path &parent : parents) {
-    if (path_within(parent, watch.home_)) {
-      continue; // the recursive watch of the data folder covers it
-    }
+  for (const fs::path &parent : needed) {
     if (watch_folder(*watch.watcher_, parent)) {
       kept.insert(parent);
     }

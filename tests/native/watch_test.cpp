@@ -607,13 +607,16 @@ TEST_F(WatchTest, ReRegistersOnlyWhenTheSetChanges) {
 TEST_F(WatchTest, MissingFolderIsLoggedAndRetriedOnceItExists) {
   const fs::path folder = outside.path() / "later";
   const std::string file = (folder / ".." / "later" / "config.json").string();
+  // POSIX follows ".." only through a folder that exists, so the path stays as given while its
+  // folder is missing; Windows drops ".." by the name alone.
+  const fs::path as_given = yut::test::paths_are_bytes() ? fs::path(file) : folder / "config.json";
   ASSERT_TRUE(watch_paths(watch.get(), {file}));
-  EXPECT_THAT(watch->registered().files, ElementsAre(fs::path(file)));
+  EXPECT_THAT(watch->registered().files, ElementsAre(as_given));
   EXPECT_TRUE(watch->registered().folders.empty());
   const auto records = log.records("watch.register");
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0]["result"], "fail");
-  EXPECT_EQ(records[0]["detail"]["directory"], (folder / ".." / "later").string());
+  EXPECT_EQ(records[0]["detail"]["directory"], as_given.parent_path().string());
   EXPECT_EQ(records[0]["detail"]["error"], yut::os_error_text(2));
 
   fs::create_directories(folder);
