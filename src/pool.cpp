@@ -3,9 +3,11 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/append.h"
+#include "platform/os_error.h"
 
 namespace yut {
 
@@ -20,7 +22,12 @@ struct Pool {
   std::size_t idle = 0;
 };
 
-Pool &pool() {
+Pool &blocking_pool() {
+  static Pool *instance = new Pool;
+  return *instance;
+}
+
+Pool &run_pool() {
   static Pool *instance = new Pool;
   return *instance;
 }
@@ -65,7 +72,7 @@ std::string blocking_failure_text(std::exception_ptr error) {
 }
 
 void spawn_blocking(std::function<void()> job) {
-  Pool &p = pool();
+  Pool &p = blocking_pool();
   std::unique_lock lock(p.lock);
   p.queue.push_back(std::move(job));
   // Every idle worker already has a queued job to take: start another unless at the cap.
@@ -84,6 +91,33 @@ void spawn_blocking(std::function<void()> job) {
     --p.threads;
     write_to_stderr("blocking pool: unable to start a worker thread\n");
   }
+}
+
+std::size_t busy_run_workers() {
+  Pool &p = run_pool();
+  std::lock_guard lock(p.lock);
+  return p.threads - p.idle;
+}
+
+Result<void> start_worker(std::function<void()> job) {
+  Pool &p = run_pool();
+  std::unique_lock lock(p.lock);
+  // A worker is sure for every queued job before this one is queued, so none ever waits.
+  if (p.idle < p.queue.size() + 1) {
+    ++p.threads;
+    lock.unlock();
+    try {
+      std::thread(worker, std::ref(p)).detach();
+    } catch (const std::system_error &error) {
+      lock.lock();
+      --p.threads;
+      return fail(os_error_text(error.code()));
+    }
+    lock.lock();
+  }
+  p.queue.push_back(std::move(job));
+  p.work.notify_one();
+  return {};
 }
 
 } // namespace yut

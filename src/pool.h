@@ -8,6 +8,9 @@
 // A job that throws does not end the process: the pool catches the exception at its boundary,
 // writes one line to standard error and goes on. A caller that needs the job's outcome or the
 // failure's text uses run_blocking, which hands both back.
+//
+// The workers of child runs (start_worker) come from a pool of their own, with the same idle
+// rule but no cap and no queue: a reader that waited for a busy pool would stall its child.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -28,6 +31,15 @@ inline constexpr std::chrono::seconds kBlockingIdle{10};
 
 // Queues `job` and returns at once. Nothing waits for it.
 void spawn_blocking(std::function<void()> job);
+
+// Starts `job` on an idle worker of the run pool, or on a new thread when none is idle; it never
+// waits behind another job. Fails with the system's text when no thread can be started, and then
+// `job` never runs.
+Result<void> start_worker(std::function<void()> job);
+
+// The run pool's workers at a job now. Once every run has returned it falls to zero, as each
+// worker goes back to wait for the next job.
+std::size_t busy_run_workers();
 
 // The text the pool gives for a job that ended with an exception instead of its value.
 std::string blocking_failure_text(std::exception_ptr error);

@@ -1,17 +1,16 @@
 #include "runner.h"
 
 #include "platform/child_process.h"
-#include "platform/os_error.h"
+#include "pool.h"
 #include "text.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <span>
-#include <system_error>
-#include <thread>
 
 namespace yut {
 
@@ -141,9 +140,34 @@ void write_stdin(PipeEnd pipe, std::string input, const CancelSignal &cancel) {
   pipe.close();
 }
 
+// The workers of one run still at work. The run waits for the count to reach zero before it
+// returns, so a worker may use what the run holds until it counts itself out.
+class WorkerCount {
+public:
+  void add() {
+    std::lock_guard lock(mutex_);
+    ++active_;
+  }
+  void done() {
+    std::lock_guard lock(mutex_);
+    if (--active_ == 0)
+      idle_.notify_all();
+  }
+  void wait() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return active_ == 0; });
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  int active_ = 0;
+};
+
 // One run's child and workers. However the run ends (a result, a failed thread start, a sink
 // that throws), leaving the scope ends what the run started: the child's tree unless the child
-// was reaped or must be left alone, then every worker, woken by the cancel signal.
+// was reaped or must be left alone, then every worker, woken by the cancel signal. The workers
+// are pooled threads: starting and ending a thread for each run costs more than a small child.
 class Run {
 public:
   Run(ChildProcess child, CancelSignal cancel)
@@ -155,29 +179,44 @@ public:
     if (end_child_)
       kill_tree(child_);
     cancel_.raise();
-    for (auto *worker : {&writer_, &collector_, &reader_})
-      if (worker->joinable())
-        worker->join();
+    workers_.wait();
   }
 
   ChildProcess &child() { return child_; }
   LineQueue &queue() { return queue_; }
 
   // Starts the workers in order: stdin writer (only with input), stderr collector, stdout
-  // reader. Throws std::system_error when a thread cannot be started.
-  void start_workers(PipeEnd input_pipe, std::optional<std::string> input, PipeEnd errors,
-                     PipeEnd output) {
-    if (input)
-      writer_ =
-          std::thread(write_stdin, std::move(input_pipe), std::move(*input), std::cref(cancel_));
+  // reader. Fails with the system's text when a thread cannot be started.
+  Result<void> start_workers(PipeEnd input_pipe, std::optional<std::string> input, PipeEnd errors,
+                             PipeEnd output) {
+    if (input) {
+      auto started =
+          start([this, pipe = std::move(input_pipe), text = std::move(*input)]() mutable {
+            write_stdin(std::move(pipe), std::move(text), cancel_);
+          });
+      if (!started)
+        return started;
+    }
     auto done = std::make_shared<std::promise<void>>();
     stderr_done_ = done->get_future();
-    collector_ = std::thread([this, done, pipe = std::move(errors)]() mutable {
+    auto started = start([this, done, pipe = std::move(errors)]() mutable {
+      // The promise is kept however the collector ends, so the run never waits for it in vain.
+      struct Kept {
+        std::promise<void> &promise;
+        ~Kept() { promise.set_value(); }
+      } kept{*done};
       collect_stderr(std::move(pipe), stderr_raw_, cancel_);
-      done->set_value();
     });
-    reader_ =
-        std::thread(read_stdout_lines, std::move(output), std::ref(queue_), std::cref(cancel_));
+    if (!started)
+      return started;
+    return start([this, pipe = std::move(output)]() mutable {
+      try {
+        read_stdout_lines(std::move(pipe), queue_, cancel_);
+      } catch (...) {
+        queue_.close(std::nullopt); // the lines end here rather than at the deadline
+        throw;
+      }
+    });
   }
 
   // The whole standard error, once the child has exited. Waits for the collector until the
@@ -187,8 +226,8 @@ public:
     if (stderr_done_.wait_until(deadline) != std::future_status::ready) {
       kill_tree(child_);
       cancel_.raise();
+      stderr_done_.wait();
     }
-    collector_.join();
     return decode_utf8_lossy(stderr_raw_);
   }
 
@@ -196,14 +235,28 @@ public:
   void leave_child() { end_child_ = false; }
 
 private:
+  // Hands `work` to a pooled worker, counted until it returns or throws.
+  template <class F> Result<void> start(F work) {
+    workers_.add();
+    auto task = std::make_shared<F>(std::move(work));
+    auto started = start_worker([this, task] {
+      struct Counted {
+        WorkerCount &count;
+        ~Counted() { count.done(); }
+      } counted{workers_};
+      (*task)();
+    });
+    if (!started)
+      workers_.done();
+    return started;
+  }
+
   ChildProcess child_;
   CancelSignal cancel_;
   LineQueue queue_;
   std::string stderr_raw_;
   std::future<void> stderr_done_;
-  std::thread writer_;
-  std::thread collector_;
-  std::thread reader_;
+  WorkerCount workers_;
   bool end_child_ = true;
 };
 
@@ -283,12 +336,11 @@ RunResult run_process(const std::filesystem::path &program, const std::vector<st
     return failed(spawned.error());
 
   Run run(std::move(spawned->child), std::move(*cancel));
-  try {
-    run.start_workers(std::move(spawned->input), input, std::move(spawned->errors),
-                      std::move(spawned->output));
-  } catch (const std::system_error &error) {
+  if (auto started = run.start_workers(std::move(spawned->input), input, std::move(spawned->errors),
+                                       std::move(spawned->output));
+      !started) {
     // Leaving the scope ends the child's tree and the workers already started.
-    return failed("failed to spawn thread: " + os_error_text(error.code()));
+    return failed("failed to spawn thread: " + started.error());
   }
 
   // The line loop: every line goes to the sink and into the text; the wait for the next one is

@@ -3,9 +3,9 @@
 // collects both output streams, and ends the child's whole tree when a limit runs out.
 //
 // A run is synchronous: it occupies the calling thread until the child has exited or a limit has
-// run out, and it uses up to three worker threads of its own (stdout reader, stderr collector,
-// and a stdin writer when input is given). Every worker has ended when a run returns. Runs keep
-// no state and may overlap freely.
+// run out, and it uses up to three pooled worker threads (stdout reader, stderr collector, and a
+// stdin writer when input is given). Every worker has finished with the run when it returns.
+// Runs keep no state and may overlap freely.
 #pragma once
 #include <chrono>
 #include <cstdint>

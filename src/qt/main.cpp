@@ -14,6 +14,7 @@
 #include "https_downloader.h"
 #include "main_thread.h"
 #include "names.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "pool.h"
 #include "qt_host.h"
@@ -78,6 +79,7 @@ void start_updater(App &app, const AppConfig &config, const std::filesystem::pat
     std::fflush(stdout);
     std::_Exit(0);
   }
+  give_large_blocks_back();
   g_default_handler = qInstallMessageHandler(on_qt_message);
   prepare_environment();
   (void)names(); // a names table that does not parse ends the process here

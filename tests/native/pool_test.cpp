@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -72,6 +73,56 @@ TEST(BlockingPool, AThrowingJobDoesNotEndTheProcess) {
   auto done = run_blocking([] {});
   ASSERT_EQ(done.wait_for(10s), std::future_status::ready);
   EXPECT_TRUE(done.get());
+}
+
+// Run workers: a job never waits behind a busy one, and an idle worker is used again rather
+// than a thread started for each job.
+TEST(RunPool, JobsStartAtOnceAndIdleWorkersAreReused) {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool released = false;
+  std::thread::id first;
+  std::thread::id second;
+  ASSERT_TRUE(start_worker([&] {
+    std::unique_lock guard(lock);
+    first = std::this_thread::get_id();
+    changed.notify_all();
+    changed.wait_for(guard, 20s, [&] { return released; });
+  }));
+  ASSERT_TRUE(start_worker([&] {
+    std::lock_guard guard(lock);
+    second = std::this_thread::get_id();
+    changed.notify_all();
+  }));
+  {
+    std::unique_lock guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, 10s, [&] {
+      return first != std::thread::id{} && second != std::thread::id{};
+    })) << "the second job waited behind the first";
+    EXPECT_NE(first, second);
+    released = true;
+    changed.notify_all();
+  }
+  const auto settle = std::chrono::steady_clock::now() + 10s;
+  while (busy_run_workers() != 0 && std::chrono::steady_clock::now() < settle) {
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_EQ(busy_run_workers(), 0u);
+
+  std::set<std::thread::id> later;
+  for (int i = 0; i < 2; ++i) {
+    std::promise<std::thread::id> ran;
+    auto id = ran.get_future();
+    ASSERT_TRUE(start_worker([&] { ran.set_value(std::this_thread::get_id()); }));
+    ASSERT_EQ(id.wait_for(10s), std::future_status::ready);
+    later.insert(id.get());
+    while (busy_run_workers() != 0) {
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+  for (const auto &id : later) {
+    EXPECT_TRUE(id == first || id == second) << "a new thread ran a job while workers were idle";
+  }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "pool.h"
 #include "runner.h"
 #include "support/test_os.h"
 
@@ -23,6 +24,18 @@ const std::string R = "\xEF\xBF\xBD"; // U+FFFD
 using yut::test::helper_program;
 using yut::test::process_gone;
 using yut::test::thread_count;
+
+// Whether every worker of the runs so far is back waiting for a job, within a second: one that
+// still hung on a pipe would never be.
+bool workers_back() {
+  const auto until = std::chrono::steady_clock::now() + 1s;
+  while (yut::busy_run_workers() != 0) {
+    if (std::chrono::steady_clock::now() > until)
+      return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
 
 // Records every line the runner hands on; optionally lingers on one of them.
 struct Lines {
@@ -274,14 +287,13 @@ TEST(RunProcess, CollectsLongLinesAndManyLinesWhole) {
 }
 
 TEST(RunProcess, StallEndsTheChild) {
-  const int threads_before = thread_count();
   Lines lines;
   const auto result = run("silent_after_line", {}, {30s, 1s}, &lines);
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error(), (RunError{Kind::Stalled, ""}));
   ASSERT_EQ(lines.seen.size(), 1u);
   EXPECT_TRUE(process_gone(lines.seen[0]));
-  EXPECT_EQ(thread_count(), threads_before);
+  EXPECT_TRUE(workers_back());
 }
 
 TEST(RunProcess, WithoutStallLimitTheDeadlineEndsTheRun) {
@@ -298,7 +310,6 @@ TEST(RunProcess, WithoutStallLimitTheDeadlineEndsTheRun) {
   for (const auto &c : cases) {
     if (c.helper == "close_output" && output_closing_hidden())
       continue;
-    const int threads_before = thread_count();
     Lines lines;
     const auto args =
         c.helper == "close_output" ? std::vector<std::string>{"60000"} : std::vector<std::string>{};
@@ -307,7 +318,7 @@ TEST(RunProcess, WithoutStallLimitTheDeadlineEndsTheRun) {
     EXPECT_EQ(result.error().kind, Kind::Timeout) << c.name;
     ASSERT_EQ(lines.seen.size(), 1u) << c.name;
     EXPECT_TRUE(process_gone(lines.seen[0])) << c.name;
-    EXPECT_EQ(thread_count(), threads_before) << c.name;
+    EXPECT_TRUE(workers_back()) << c.name;
   }
 }
 
@@ -326,14 +337,13 @@ TEST(RunProcess, GrandchildHoldingStdoutIsEndedWithTheTree) {
 TEST(RunProcess, GrandchildHoldingStderrCannotKeepAFinishedRunPastItsDeadline) {
   if (output_closing_hidden())
     GTEST_SKIP() << "Wine's console host keeps the output open";
-  const int threads_before = thread_count();
   Lines lines;
   const auto result = run("hold_output", {"stderr"}, {2s, std::nullopt}, &lines);
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->code, 0);
   ASSERT_EQ(lines.seen.size(), 1u);
   expect_grandchild_gone(lines.seen[0]);
-  EXPECT_EQ(thread_count(), threads_before);
+  EXPECT_TRUE(workers_back());
 }
 
 TEST(RunProcess, QueuedLinesReachTheSinkAfterALimit) {
