@@ -125,17 +125,25 @@ function pssMiB(pids) {
   return total / 1024;
 }
 
-// CPU time (user + system) of the processes, in milliseconds (clock ticks of 10 ms).
+// CPU time of the processes' threads, in milliseconds: the scheduler's own count in nanoseconds
+// (/proc/PID/task/TID/schedstat), since the 10 ms clock ticks of /proc/PID/stat round a quiet
+// process to 0 or 10. A thread that ends between two readings takes its time with it.
 function cpuMs(pids) {
-  let ticks = 0;
+  let ns = 0;
   for (const pid of pids) {
     try {
-      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      ticks += Number(fields[11]) + Number(fields[12]);
+      for (const tid of readdirSync(`/proc/${pid}/task`)) {
+        try {
+          ns += Number(
+            readFileSync(`/proc/${pid}/task/${tid}/schedstat`, "utf8").split(
+              " ",
+            )[0],
+          );
+        } catch {}
+      }
     } catch {}
   }
-  return ticks * 10;
+  return ns / 1e6;
 }
 
 const scratch = [];
@@ -526,6 +534,9 @@ async function startRounds() {
       rounds,
       { differenceMiB: of("app", "pssMiB") - of("baseline", "pssMiB") },
     ),
+    // The first 10 s hold work done once after a load (the web engine's collection of what the
+    // start-up left, the start's update check); the next 10 s show what wakes a page at rest.
+    // A ratio is taken against at least 10 ms, so noise around zero does not make it.
     row(
       "idle CPU, 10 s with both windows loaded",
       "the minimal window",
@@ -533,10 +544,14 @@ async function startRounds() {
       [of("baseline", "idleCpuMs"), of("app", "idleCpuMs")],
       of("app", "idleCpuMs") / Math.max(of("baseline", "idleCpuMs"), 10),
       rounds,
-      {
-        steadyCpuMs: of("app", "steadyCpuMs"),
-        steadyReferenceCpuMs: of("baseline", "steadyCpuMs"),
-      },
+    ),
+    row(
+      "idle CPU, the next 10 s",
+      "the minimal window",
+      "ms",
+      [of("baseline", "steadyCpuMs"), of("app", "steadyCpuMs")],
+      of("app", "steadyCpuMs") / Math.max(of("baseline", "steadyCpuMs"), 10),
+      rounds,
     ),
   ];
 }

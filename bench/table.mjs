@@ -82,13 +82,6 @@ if (start) {
     `\nfirst paint ${start.firstPaintMs.toFixed(0)} ms after start; ` +
       `"desktop overview" runs in the first seconds: ${start.overviewRunsAtStart}`,
   );
-  const idle = rows.find((r) => r.steadyCpuMs !== undefined);
-  if (idle) {
-    console.log(
-      `idle CPU in the next 10 s: ${idle.steadyCpuMs} ms (the minimal window: ` +
-        `${idle.steadyReferenceCpuMs} ms)`,
-    );
-  }
   const script = start.firstScreenScript;
   if (script) {
     console.log(

@@ -40,4 +40,22 @@ void Bridge::invoke(const QString &id, const QString &command, const QString &ar
   invoke_command(app_, std::move(call));
 }
 
+void Bridge::listening(const QString &names) {
+  if (!trusted_) {
+    return;
+  }
+  auto parsed = parse_page_json(names.toStdString());
+  if (!parsed || !parsed->is_array()) {
+    return; // not our bridge script's: nothing changes
+  }
+  std::set<std::string, std::less<>> heard;
+  for (const auto &name : *parsed) {
+    if (!name.is_string()) {
+      return;
+    }
+    heard.insert(name.get<std::string>());
+  }
+  emit listensTo(heard);
+}
+
 } // namespace yut

@@ -2,6 +2,8 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <set>
+#include <string>
 
 namespace yut {
 
@@ -18,6 +20,8 @@ public:
 
   // Runs the command; the answer comes back as `reply` with the same id.
   Q_INVOKABLE void invoke(const QString &id, const QString &command, const QString &args);
+  // The page has listeners for these events now (a JSON array of names), and for no other.
+  Q_INVOKABLE void listening(const QString &names);
 
 signals:
   void reply(const QString &id, bool ok, const QString &value);
@@ -26,6 +30,8 @@ signals:
   // Events that gathered before the page could be sent them, in order: a JSON array of
   // [name, payload, target] entries, each as `event` would carry it (the payload as JSON).
   void events(const QString &batch);
+  // What the page said it listens to, for the shell to send it only those events.
+  void listensTo(const std::set<std::string, std::less<>> &names);
 
 private:
   App &app_;

@@ -91,6 +91,10 @@ void QtHost::create_windows(App &app) {
       std::lock_guard lock(labels_mutex_);
       labels_.insert(label.toStdString());
     }
+    connect(window->bridge(), &Bridge::listensTo, this,
+            [this, label](const std::set<std::string, std::less<>> &names) {
+              outbox_.set_heard(label.toStdString(), names);
+            });
     connect(window, &ShellWindow::gone, this, [this](const QString &gone) {
       {
         std::lock_guard lock(labels_mutex_);

@@ -15,13 +15,20 @@ function channel() {
   const replies = [];
   const events = [];
   const batches = [];
+  const heard = [];
   return {
     sent,
+    heard,
     reply: (...args) => replies.forEach((handler) => handler(...args)),
     event: (...args) => events.forEach((handler) => handler(...args)),
     events: (batch) => batches.forEach((handler) => handler(batch)),
     shell: {
       invoke: (id, command, args) => sent.push({ id, command, args: JSON.parse(args) }),
+      listening: (names, answer) => {
+        heard.push(JSON.parse(names));
+        sent.push({ listening: JSON.parse(names) });
+        answer();
+      },
       reply: { connect: (handler) => replies.push(handler) },
       event: { connect: (handler) => events.push(handler) },
       events: { connect: (handler) => batches.push(handler) },
@@ -111,9 +118,9 @@ test("events sent together reach each listener one by one, in order, as if sent 
   ipc.listen("yut://navigate", "popover", () => got.push(["not this window"]));
   shell.events(
     JSON.stringify([
-      ["yut://line", { id: "s-1", line: "a" }, "any"],
-      ["yut://navigate", { view: "login" }, "main"],
-      ["yut://line", { id: "s-1", line: "" }, "any"],
+      ["yut://line", "any", [{ id: "s-1", line: "a" }]],
+      ["yut://navigate", "main", [{ view: "login" }]],
+      ["yut://line", "any", [{ id: "s-1", line: "" }]],
     ]),
   );
   assert.deepEqual(got, [
@@ -125,5 +132,40 @@ test("events sent together reach each listener one by one, in order, as if sent 
   got.length = 0;
   shell.events("not json");
   shell.events('{"not":"a list"}');
+  shell.events('[["yut://line","any",{"not":"a list"}]]');
   assert.deepEqual(got, []);
+});
+
+test("the shell hears which events the page listens to, before a listener is said to be in place", async () => {
+  const shell = channel();
+  const { ipc, context } = load("main", shell, { ready: false });
+  const first = ipc.listen("yut://line", "any", () => {});
+  const second = ipc.listen("yut://line", "any", () => {});
+  const call = ipc.invoke("yut_stream", { args: [], id: "s" });
+  let placed = false;
+  first.then(() => (placed = true));
+  await new Promise((resolve) => setTimeout(resolve, 10));
+  assert.equal(placed, false, "nothing is in place before the shell has heard");
+  context.qt = { webChannelTransport: {} };
+  const [a, b] = await Promise.all([first, second]);
+  assert.notEqual(a, b);
+  // In the order made: the shell knows of the listener before the run starts.
+  assert.deepEqual(
+    shell.sent.map((s) => s.listening ?? s.command),
+    [["yut://line"], "yut_stream"],
+  );
+  const changed = await ipc.listen("yut://changed", "any", () => {});
+  await ipc.unlisten(a);
+  assert.deepEqual(shell.heard.at(-1), ["yut://line", "yut://changed"]);
+  await ipc.unlisten(b);
+  await ipc.unlisten(b);
+  await ipc.unlisten(changed);
+  assert.deepEqual(shell.heard, [
+    ["yut://line"],
+    ["yut://line", "yut://changed"],
+    ["yut://changed"],
+    [],
+  ]);
+  shell.reply(shell.sent[1].id, true, "null");
+  assert.equal(await call, null);
 });

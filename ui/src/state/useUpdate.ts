@@ -7,7 +7,12 @@ export function useUpdateState(controller: UpdateController): UpdateState {
   return useSyncExternalStore(subscribe, getSnapshot, getSnapshot);
 }
 
-/** Whether the rails show their update badge: while the machine holds a release. */
+/**
+ * Whether the rails show their update badge: while the machine holds a release. The window's root
+ * reads it, so it renders again only when the answer changes, not at every step of a check.
+ */
 export function useUpdateAvailable(controller: UpdateController): boolean {
-  return currentRelease(useUpdateState(controller)) !== null;
+  const { subscribe, getSnapshot } = controller.machine;
+  const available = () => currentRelease(getSnapshot()) !== null;
+  return useSyncExternalStore(subscribe, available, available);
 }
