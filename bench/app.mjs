@@ -536,22 +536,19 @@ async function startRounds() {
     ),
     // The first 10 s hold work done once after a load (the web engine's collection of what the
     // start-up left, the start's update check); the next 10 s show what wakes a page at rest.
-    // A ratio is taken against at least 10 ms, so noise around zero does not make it.
-    row(
-      "idle CPU, 10 s with both windows loaded",
-      "the minimal window",
-      "ms",
-      [of("baseline", "idleCpuMs"), of("app", "idleCpuMs")],
-      of("app", "idleCpuMs") / Math.max(of("baseline", "idleCpuMs"), 10),
-      rounds,
-    ),
-    row(
-      "idle CPU, the next 10 s",
-      "the minimal window",
-      "ms",
-      [of("baseline", "steadyCpuMs"), of("app", "steadyCpuMs")],
-      of("app", "steadyCpuMs") / Math.max(of("baseline", "steadyCpuMs"), 10),
-      rounds,
+    ...[
+      ["idle CPU, 10 s with both windows loaded", "idleCpuMs"],
+      ["idle CPU, the next 10 s", "steadyCpuMs"],
+    ].map(([figure, key]) =>
+      row(
+        figure,
+        "the minimal window",
+        "ms",
+        [of("baseline", key), of("app", key)],
+        // Against at least 10 ms, so that noise around zero does not make the ratio.
+        of("app", key) / Math.max(of("baseline", key), 10),
+        rounds,
+      ),
     ),
   ];
 }
