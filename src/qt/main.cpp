@@ -50,9 +50,12 @@ void prepare_environment() {
   if (*listen) {
     qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray::fromStdString(**listen));
   }
-  // Both windows show pages of one origin: one renderer process serves them.
+  // Both windows show pages of one origin: one renderer process serves them. The engine would
+  // compress the pages' script texts a few seconds after they load, at a cost of tens of
+  // milliseconds of work each time for a saving too small to measure here.
   std::string flags = without_remote_debugging(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").toStdString());
-  flags += flags.empty() ? "--process-per-site" : " --process-per-site";
+  flags += flags.empty() ? "" : " ";
+  flags += "--process-per-site --disable-features=CompressParkableStrings";
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", QByteArray::fromStdString(flags));
   // Chromium's sandbox cannot run as root (CI runs there).
   if (is_superuser()) {
