@@ -6,7 +6,7 @@
 //   - start to the agent list (a data folder used before, so warm), the memory of the whole
 //     process tree (PSS) and its idle CPU over 10 s with both pages loaded, beside a minimal Qt
 //     WebEngine window (bench/baseline_webview.cpp): its first paint, memory and idle CPU.
-// Usage: node bench/app.mjs <build folder> [--json] [--rounds=N]
+// Usage: node bench/app.mjs <build folder> [--json] [--rounds=N] [--only=calls|start]
 import { execFileSync, spawn } from "node:child_process";
 import {
   chmodSync,
@@ -125,25 +125,30 @@ function pssMiB(pids) {
   return total / 1024;
 }
 
-// CPU time of the processes' threads, in milliseconds: the scheduler's own count in nanoseconds
-// (/proc/PID/task/TID/schedstat), since the 10 ms clock ticks of /proc/PID/stat round a quiet
-// process to 0 or 10. A thread that ends between two readings takes its time with it.
-function cpuMs(pids) {
-  let ns = 0;
+// CPU time of the processes' threads, in milliseconds, by thread: the scheduler's own count in
+// nanoseconds (/proc/PID/task/TID/schedstat), since the 10 ms clock ticks of /proc/PID/stat round
+// a quiet process to 0 or 10.
+function cpuByThread(pids) {
+  const times = new Map();
   for (const pid of pids) {
     try {
       for (const tid of readdirSync(`/proc/${pid}/task`)) {
         try {
-          ns += Number(
-            readFileSync(`/proc/${pid}/task/${tid}/schedstat`, "utf8").split(
-              " ",
-            )[0],
-          );
+          const ns = readFileSync(`/proc/${pid}/task/${tid}/schedstat`, "utf8");
+          times.set(`${pid}/${tid}`, Number(ns.split(" ")[0]) / 1e6);
         } catch {}
       }
     } catch {}
   }
-  return ns / 1e6;
+  return times;
+}
+
+// The CPU time spent between two readings: every thread's growth, a new thread's whole time. A
+// thread that ended in between takes its time with it.
+function cpuBetween(before, after) {
+  let ms = 0;
+  for (const [thread, now] of after) ms += now - (before.get(thread) ?? 0);
+  return ms;
 }
 
 const scratch = [];
@@ -384,16 +389,16 @@ async function settleAndWatch(app) {
   await app.browser.disconnect();
   await sleep(settleMs);
   const pids = tree(app.child.pid);
-  const before = cpuMs(pids);
+  const before = cpuByThread(pids);
   await sleep(idleMs);
-  const after = cpuMs(tree(app.child.pid));
+  const after = cpuByThread(tree(app.child.pid));
   // The next 10 s: what stays once the pages' after-load work is done (timers, animations, polling).
   await sleep(idleMs);
-  const steady = cpuMs(tree(app.child.pid));
+  const steady = cpuByThread(tree(app.child.pid));
   return {
     pssMiB: pssMiB(tree(app.child.pid)),
-    idleCpuMs: after - before,
-    steadyCpuMs: steady - after,
+    idleCpuMs: cpuBetween(before, after),
+    steadyCpuMs: cpuBetween(after, steady),
     processes: pids.length,
   };
 }
@@ -564,7 +569,11 @@ for (const program of [
   }
 }
 try {
-  const rows = [...(await pageCalls()), ...(await startRounds())];
+  const only = args.find((a) => a.startsWith("--only="))?.slice(7);
+  const rows = [
+    ...(only === "start" ? [] : await pageCalls()),
+    ...(only === "calls" ? [] : await startRounds()),
+  ];
   for (const r of rows) {
     if (json) console.log(JSON.stringify(r));
     else
