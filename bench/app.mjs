@@ -252,34 +252,37 @@ async function pageCalls() {
       call,
     );
     const installed = join(home, "app/yut");
+    // Each figure is the median of batch means: a page's clock counts in steps of 0.1 ms, too
+    // coarse for one call, while a batch of calls is timed as a whole.
     const pageMs = [];
     const floorMs = [];
-    const batches = 10;
-    const perBatch = 20;
+    const batches = 20;
+    const perBatch = 10;
+    const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
     for (let b = 0; b < batches; b++) {
       pageMs.push(
-        ...(await page.evaluate(
+        await page.evaluate(
           async (args, count) => {
-            const times = [];
+            const t0 = performance.now();
             for (let i = 0; i < count; i++) {
-              const t0 = performance.now();
               await window.__YUT_IPC__.invoke("yut", { args });
-              times.push(performance.now() - t0);
             }
-            return times;
+            return (performance.now() - t0) / count;
           },
           call,
           perBatch,
-        )),
+        ),
       );
       floorMs.push(
-        ...JSON.parse(
-          execFileSync(
-            join(build, "yut-bench-spawn-floor"),
-            [String(perBatch), installed, ...call],
-            {
-              encoding: "utf8",
-            },
+        mean(
+          JSON.parse(
+            execFileSync(
+              join(build, "yut-bench-spawn-floor"),
+              [String(perBatch), installed, ...call],
+              {
+                encoding: "utf8",
+              },
+            ),
           ),
         ),
       );
