@@ -131,8 +131,11 @@ private:
 
 } // namespace
 
+// Reading certificates loads the TLS back end; without any to read, that waits for the first
+// download rather than taking milliseconds of the GUI thread while the first page loads.
 HttpsDownloader::HttpsDownloader(const QByteArray &extra_ca_pem)
-    : extra_ca_(QSslCertificate::fromData(extra_ca_pem, QSsl::Pem)) {
+    : extra_ca_(extra_ca_pem.isEmpty() ? QList<QSslCertificate>{}
+                                       : QSslCertificate::fromData(extra_ca_pem, QSsl::Pem)) {
   context_ = new QObject;
   context_->moveToThread(&thread_);
   QObject::connect(&thread_, &QThread::finished, context_, &QObject::deleteLater);
