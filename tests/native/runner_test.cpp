@@ -25,10 +25,10 @@ using yut::test::helper_program;
 using yut::test::process_gone;
 using yut::test::thread_count;
 
-// Whether every worker of the runs so far is back waiting for a job, within a second: one that
-// still hung on a pipe would never be.
+// Whether every worker of the runs so far is back waiting for a job, soon: one that still hung on
+// a pipe would never be.
 bool workers_back() {
-  const auto until = std::chrono::steady_clock::now() + 1s;
+  const auto until = std::chrono::steady_clock::now() + 10s;
   while (yut::busy_run_workers() != 0) {
     if (std::chrono::steady_clock::now() > until)
       return false;

@@ -26,6 +26,7 @@ export {
   type DialogProps,
 } from "./Dialog";
 export { SignInDialog } from "./SignInDialog";
+export { SignInPrompt } from "./SignInPrompt";
 export { Waiting } from "./Waiting";
 export { NavRow, type NavRowProps, type NavTone } from "./NavRow";
 export { Menu, type MenuItem, type MenuProps, type MenuTriggerProps } from "./Menu";

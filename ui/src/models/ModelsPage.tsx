@@ -1,11 +1,11 @@
 import {
-  Button,
   EmptyState,
   ErrorBanner,
   IconButton,
   Pane,
   PaneActions,
   PaneName,
+  SignInPrompt,
   PaneVersions,
   SearchField,
   Spinner,
@@ -83,14 +83,11 @@ function SignedOut() {
       labelledBy={TITLE_ID}
       header={<PaneName id={TITLE_ID}>{view.pageTitle}</PaneName>}
     >
-      <EmptyState
+      <SignInPrompt
         title={view.title}
         body={view.body}
-        action={
-          <Button variant="primary" onClick={() => actions.show("login")}>
-            {view.action}
-          </Button>
-        }
+        action={view.action}
+        onSignIn={() => actions.show("login")}
       />
     </Pane>
   );

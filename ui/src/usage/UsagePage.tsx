@@ -1,13 +1,12 @@
 import {
   Banner,
-  Button,
-  EmptyState,
   ExternalLink,
   IconLink,
   Pane,
   PaneActions,
   PaneName,
   PaneVersions,
+  SignInPrompt,
 } from "../kit";
 import { consoleUrl } from "../platform/links";
 import { readyOverview, type AppState } from "../state/appState";
@@ -40,14 +39,11 @@ export function UsagePage() {
       }
     >
       {view.kind === "signed-out" ? (
-        <EmptyState
+        <SignInPrompt
           title={view.title}
           body={view.body}
-          action={
-            <Button variant="primary" onClick={() => actions.show("login")}>
-              {view.action}
-            </Button>
-          }
+          action={view.action}
+          onSignIn={() => actions.show("login")}
         />
       ) : (
         <>
