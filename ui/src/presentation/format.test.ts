@@ -1,3 +1,4 @@
+import fc from "fast-check";
 import {
   cutValue,
   displayPath,
@@ -16,9 +17,40 @@ describe("formats", () => {
     [0.5, "$0.50", "$0"],
     [12.99, "$12.99", "$12"],
     [0, "$0.00", "$0"],
+    [1.005, "$1.01", "$1"],
+    [999.995, "$1,000.00", "$999"],
+    [-0.001, "-$0.00", "-$1"],
+    [1234567.891, "$1,234,567.89", "$1,234,567"],
+    [1e21, "$1,000,000,000,000,000,000,000.00", "$1,000,000,000,000,000,000,000"],
+    [5e-7, "$0.00", "$0"],
+    [Infinity, "$∞", "$∞"],
+    [NaN, "$NaN", "$NaN"],
   ])("money %d", (amount, money, whole) => {
     expect(formatMoney(amount)).toBe(money);
     expect(formatWholeMoney(amount)).toBe(whole);
+  });
+
+  it("writes money as Intl's en-US dollars would", () => {
+    const intl = (decimals: number) =>
+      new Intl.NumberFormat("en-US", {
+        style: "currency",
+        currency: "USD",
+        minimumFractionDigits: decimals,
+        maximumFractionDigits: decimals,
+      });
+    const [cents, whole] = [intl(2), intl(0)];
+    const amounts = fc.oneof(
+      fc.double({ noNaN: true }),
+      fc.integer({ min: -10_000_000, max: 10_000_000 }).map((n) => n / 1000),
+      fc.integer({ min: -100_000, max: 100_000 }).map((n) => n / 200),
+    );
+    fc.assert(
+      fc.property(amounts, (amount) => {
+        expect(formatMoney(amount)).toBe(cents.format(amount));
+        expect(formatWholeMoney(amount)).toBe(whole.format(Math.floor(amount)));
+      }),
+      { numRuns: 2000 },
+    );
   });
 
   it.each([

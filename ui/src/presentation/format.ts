@@ -1,27 +1,44 @@
 // The formats of amounts, times, paths, durations, rates and long values.
 import type { MessageRef } from "../messages/lookup";
 
-const MONEY = new Intl.NumberFormat("en-US", {
-  style: "currency",
-  currency: "USD",
-  minimumFractionDigits: 2,
-  maximumFractionDigits: 2,
-});
-const WHOLE_MONEY = new Intl.NumberFormat("en-US", {
-  style: "currency",
-  currency: "USD",
-  minimumFractionDigits: 0,
-  maximumFractionDigits: 0,
-});
+// Amounts are written out here rather than by Intl.NumberFormat: the web engine's first Intl
+// format reads the locale data of every language it ships, about 4.5 MiB kept resident for the
+// page's life, for two fixed US-dollar formats.
 
 /** US dollars with two decimals: $1,234.50. */
 export function formatMoney(amount: number): string {
-  return MONEY.format(amount);
+  return dollars(amount, 2);
 }
 
 /** US dollars rounded down to a whole number: $12 for 12.99. */
 export function formatWholeMoney(amount: number): string {
-  return WHOLE_MONEY.format(Math.floor(amount));
+  return dollars(Math.floor(amount), 0);
+}
+
+/**
+ * The amount as en-US currency text with `decimals` decimals, as Intl writes it: the shortest
+ * decimal that reads back as the number, rounded half away from zero, thousands grouped, a minus
+ * before the sign for every negative amount (one that rounds to zero too).
+ */
+function dollars(amount: number, decimals: number): string {
+  const sign = amount < 0 || Object.is(amount, -0) ? "-" : "";
+  if (Number.isNaN(amount)) return "$NaN";
+  if (!Number.isFinite(amount)) return `${sign}$∞`;
+  const [mantissa = "0", exponent = "0"] = Math.abs(amount).toExponential().split("e");
+  const digits = mantissa.replace(".", "");
+  // The amount is digits × 10^shift; scaled by 10^decimals and rounded it is an integer.
+  const shift = Number(exponent) - (digits.length - 1) + decimals;
+  let scaled: bigint;
+  if (shift >= 0) {
+    scaled = BigInt(digits) * 10n ** BigInt(shift);
+  } else {
+    const divisor = 10n ** BigInt(-shift);
+    const remainder = BigInt(digits) % divisor;
+    scaled = BigInt(digits) / divisor + (2n * remainder >= divisor ? 1n : 0n);
+  }
+  const text = scaled.toString().padStart(decimals + 1, "0");
+  const whole = text.slice(0, text.length - decimals).replace(/\B(?=(\d{3})+$)/g, ",");
+  return `${sign}$${whole}${decimals > 0 ? `.${text.slice(text.length - decimals)}` : ""}`;
 }
 
 const MINUTE = 60_000;
