@@ -29,12 +29,18 @@ describe("AgentIcon", () => {
       </>,
     );
     const [claude, codex, qwen] = Array.from(container.querySelectorAll(".agent-icon"));
-    expect(claude!.querySelector("img")).toHaveAttribute("alt", "");
+    // Drawn inline: no logo is loaded as an image of its own.
+    expect(container.querySelector("img, image")).toBeNull();
+    expect(claude!.querySelector("svg.agent-glyph")).toHaveAttribute("viewBox", "0 0 24 24");
+    expect(claude!.querySelector("svg.agent-glyph path")).not.toBeNull();
     const badge = claude!.querySelector("[data-badge]");
     expect(badge).toHaveAttribute("data-badge", "terminal");
     expect(badge).toHaveAttribute("width", "10");
-    expect(codex!.querySelector("mask")).not.toBeNull();
+    const mask = codex!.querySelector("mask");
+    expect(mask!.querySelector("path")).not.toBeNull();
+    expect(codex!.querySelector("rect[mask]")).toHaveAttribute("mask", `url(#${mask!.id})`);
     expect(codex!.querySelector("[data-badge]")).toBeNull();
-    expect(qwen!.querySelector(".agent-glyph__plate")).not.toBeNull();
+    expect(qwen!.querySelector(".logo-glyph__plate")).not.toBeNull();
+    expect(qwen!.querySelector("svg svg")).toHaveAttribute("width", "76");
   });
 });

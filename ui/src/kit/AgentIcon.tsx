@@ -1,5 +1,6 @@
-import { useId, type ReactElement } from "react";
-import { agentBadge, agentLogo, type AgentBadge, type Logo } from "./logos";
+import type { ReactElement } from "react";
+import { LogoGlyph } from "./LogoGlyph";
+import { agentBadge, agentLogo, type AgentBadge } from "./logos";
 
 /** The first character of the trimmed name upper-cased and the second lower-cased; "?" for none. */
 export function initials(name: string): string {
@@ -18,44 +19,6 @@ const BADGE_DRAWINGS: Record<AgentBadge, ReactElement> = {
   terminal: <path d="M2.5 3.5l3 2.5-3 2.5M6.5 9.5h3" />,
 };
 
-function LogoGlyph({ logo, size }: { logo: Logo; size: number }) {
-  const maskId = `agent-mask-${useId().replace(/[^A-Za-z0-9_-]/g, "")}`;
-  if (logo.drawn === "image") {
-    return (
-      <img
-        className="agent-glyph"
-        src={logo.src}
-        alt=""
-        width={size}
-        height={size}
-        draggable={false}
-      />
-    );
-  }
-  if (logo.drawn === "mask") {
-    // The drawing's shape cut out of a block of the text colour, so it follows its surroundings.
-    return (
-      <svg className="agent-glyph agent-glyph--mask" width={size} height={size} viewBox="0 0 24 24">
-        <mask id={maskId} className="agent-glyph__mask">
-          <image href={logo.src} width="24" height="24" />
-        </mask>
-        <rect width="24" height="24" fill="currentColor" mask={`url(#${maskId})`} />
-      </svg>
-    );
-  }
-  return (
-    <svg
-      className="agent-glyph agent-glyph--plate"
-      width={size}
-      height={size}
-      viewBox="0 0 100 100"
-    >
-      <rect className="agent-glyph__plate" width="100" height="100" rx="22" />
-      <image href={logo.src} x="12" y="12" width="76" height="76" />
-    </svg>
-  );
-}
-
 export function AgentIcon({
   agent,
   size = 24,
@@ -69,7 +32,7 @@ export function AgentIcon({
   return (
     <span className="agent-icon" aria-hidden="true">
       {logo ? (
-        <LogoGlyph logo={logo} size={size} />
+        <LogoGlyph logo={logo} size={size} className="agent-glyph" />
       ) : (
         <svg
           className="agent-glyph agent-glyph--initials"

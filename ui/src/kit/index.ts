@@ -34,5 +34,6 @@ export { Toasts, toastDuration, TOAST_MS, TOAST_WITH_ACTION_MS } from "./Toasts"
 export { TriStateCheckbox, triState, type TriState } from "./TriStateCheckbox";
 export { SplitButton, type SplitButtonProps, type SplitProject } from "./SplitButton";
 export { AgentIcon, initials } from "./AgentIcon";
+export { LogoGlyph } from "./LogoGlyph";
 export { agentBadge, agentLogo, brandLogos, familyLogos, type Logo } from "./logos";
 export { LinkOpenerProvider, useOpenLink, type OpenLink } from "./linkOpener";

@@ -2,39 +2,61 @@
 // drawing is our own simple mark: outside applications get a plain sign, never their artwork.
 import brandMark from "./logos/brand-mark.svg";
 import brandWordmark from "./logos/brand-wordmark.svg";
-import claude from "./logos/claude.svg";
-import codex from "./logos/codex.svg";
-import copilot from "./logos/copilot.svg";
-import deepseek from "./logos/deepseek.svg";
-import google from "./logos/google.svg";
-import grok from "./logos/grok.svg";
-import hermes from "./logos/hermes.svg";
-import kilo from "./logos/kilo.svg";
-import opencode from "./logos/opencode.svg";
-import pi from "./logos/pi.svg";
-import qwen from "./logos/qwen.svg";
-import workbuddy from "./logos/workbuddy.svg";
+import claude from "./logos/claude.svg?raw";
+import codex from "./logos/codex.svg?raw";
+import copilot from "./logos/copilot.svg?raw";
+import deepseek from "./logos/deepseek.svg?raw";
+import google from "./logos/google.svg?raw";
+import grok from "./logos/grok.svg?raw";
+import hermes from "./logos/hermes.svg?raw";
+import kilo from "./logos/kilo.svg?raw";
+import opencode from "./logos/opencode.svg?raw";
+import pi from "./logos/pi.svg?raw";
+import qwen from "./logos/qwen.svg?raw";
+import workbuddy from "./logos/workbuddy.svg?raw";
 
 /** An image as is, a mask filled with the text colour, or an image on the logo plate. */
 export type LogoDrawing = "image" | "mask" | "plate";
 
+/** A drawing's coordinate box and the markup inside its <svg> element. */
+export interface SvgDrawing {
+  viewBox: string;
+  markup: string;
+}
+
 export interface Logo {
-  src: string;
+  drawing: SvgDrawing;
   drawn: LogoDrawing;
 }
 
+const SVG_FILE = /^\s*<svg\b([^>]*)>([\s\S]*)<\/svg>\s*$/;
+const VIEW_BOX = /\bviewBox="([^"]+)"/;
+
+/**
+ * The viewBox and inner markup of one of our own drawing files. Logos are drawn inline: the web
+ * engine loads every drawing it shows as an image as a document of its own, about 0.2 MiB each.
+ */
+export function svgDrawing(file: string): SvgDrawing {
+  const [, attributes = "", markup = ""] = SVG_FILE.exec(file) ?? [];
+  const viewBox = VIEW_BOX.exec(attributes)?.[1];
+  if (viewBox === undefined) throw new Error("a logo file is not one <svg> element with a viewBox");
+  return { viewBox, markup };
+}
+
+const logo = (file: string, drawn: LogoDrawing): Logo => ({ drawing: svgDrawing(file), drawn });
+
 const AGENT_LOGOS: Readonly<Record<string, Logo>> = {
-  "claude-desktop": { src: claude, drawn: "image" },
-  "claude-code": { src: claude, drawn: "image" },
-  codex: { src: codex, drawn: "mask" },
-  copilot: { src: copilot, drawn: "mask" },
-  grok: { src: grok, drawn: "mask" },
-  hermes: { src: hermes, drawn: "mask" },
-  kilo: { src: kilo, drawn: "mask" },
-  opencode: { src: opencode, drawn: "plate" },
-  pi: { src: pi, drawn: "image" },
-  qwen: { src: qwen, drawn: "plate" },
-  workbuddy: { src: workbuddy, drawn: "image" },
+  "claude-desktop": logo(claude, "image"),
+  "claude-code": logo(claude, "image"),
+  codex: logo(codex, "mask"),
+  copilot: logo(copilot, "mask"),
+  grok: logo(grok, "mask"),
+  hermes: logo(hermes, "mask"),
+  kilo: logo(kilo, "mask"),
+  opencode: logo(opencode, "plate"),
+  pi: logo(pi, "image"),
+  qwen: logo(qwen, "plate"),
+  workbuddy: logo(workbuddy, "image"),
 };
 
 /** The agent's logo; ids outside the table (inherited names included) have none. */
@@ -54,7 +76,10 @@ export function agentBadge(id: string): AgentBadge | undefined {
 }
 
 /** Logos of the model families the models page names. */
-export const familyLogos = { deepseek, google } as const;
+export const familyLogos = {
+  deepseek: logo(deepseek, "image"),
+  google: logo(google, "image"),
+} as const;
 
 /** The application's wordmark and mark; the dark theme swaps in their reversed drawings. */
 export const brandLogos = { wordmark: brandWordmark, mark: brandMark } as const;

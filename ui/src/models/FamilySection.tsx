@@ -4,39 +4,25 @@ import {
   familyLogos,
   Icon,
   IconButton,
+  LogoGlyph,
   type Logo,
   RowActions,
   Spinner,
 } from "../kit";
-import { useId } from "react";
 import type { ModelFamily } from "../presentation/modelGroups";
 import type { FamilySectionView, SpeedCell } from "./modelsView";
 
 const LOGOS: Readonly<Record<Exclude<ModelFamily, "other">, Logo | undefined>> = {
   claude: agentLogo("claude-code"),
   gpt: agentLogo("codex"),
-  gemini: { src: familyLogos.google, drawn: "image" },
-  deepseek: { src: familyLogos.deepseek, drawn: "image" },
+  gemini: familyLogos.google,
+  deepseek: familyLogos.deepseek,
 };
-
-/** The drawing cut out of the text colour, so it follows the theme. */
-function MaskLogo({ src }: { src: string }) {
-  const maskId = `family-mask-${useId().replace(/[^A-Za-z0-9_-]/g, "")}`;
-  return (
-    <svg className="model-family__logo" viewBox="0 0 24 24" aria-hidden="true">
-      <mask id={maskId} className="model-family__mask">
-        <image href={src} width="24" height="24" />
-      </mask>
-      <rect width="24" height="24" fill="currentColor" mask={`url(#${maskId})`} />
-    </svg>
-  );
-}
 
 function FamilyLogo({ family }: { family: ModelFamily }) {
   const logo = family === "other" ? undefined : LOGOS[family];
   if (logo === undefined) return <Icon name="layers" size={14} className="model-family__logo" />;
-  if (logo.drawn === "mask") return <MaskLogo src={logo.src} />;
-  return <img className="model-family__logo" src={logo.src} alt="" draggable={false} />;
+  return <LogoGlyph logo={logo} className="model-family__logo" />;
 }
 
 function Speed({ cell }: { cell: SpeedCell }) {
