@@ -1,8 +1,13 @@
-import { useId } from "react";
+import { useId, type ReactNode } from "react";
 import { cx } from "./classes";
 import type { Logo, SvgDrawing } from "./logos";
 
-/** The drawing itself, placed and scaled inside its parent drawing. */
+/** The drawing's own shapes. The markup is one of our bundled files, never outside text. */
+function Markup({ drawing }: { drawing: SvgDrawing }) {
+  return <g dangerouslySetInnerHTML={{ __html: drawing.markup }} />;
+}
+
+/** The drawing placed and scaled inside its parent drawing. */
 function Drawing({
   drawing,
   ...place
@@ -13,15 +18,9 @@ function Drawing({
   size: number;
 }) {
   return (
-    <svg
-      x={place.x}
-      y={place.y}
-      width={place.size}
-      height={place.size}
-      viewBox={drawing.viewBox}
-      // Our own bundled drawing files, never outside text.
-      dangerouslySetInnerHTML={{ __html: drawing.markup }}
-    />
+    <svg x={place.x} y={place.y} width={place.size} height={place.size} viewBox={drawing.viewBox}>
+      <Markup drawing={drawing} />
+    </svg>
   );
 }
 
@@ -40,44 +39,34 @@ export function LogoGlyph({
 }) {
   const maskId = `logo-mask-${useId().replace(/[^A-Za-z0-9_-]/g, "")}`;
   const { drawing, drawn } = logo;
-  if (drawn === "image") {
-    return (
-      <svg
-        className={cx("logo-glyph", className)}
-        width={size}
-        height={size}
-        viewBox={drawing.viewBox}
-        aria-hidden="true"
-        dangerouslySetInnerHTML={{ __html: drawing.markup }}
-      />
-    );
-  }
+  const frame = (viewBox: string, content: ReactNode) => (
+    <svg
+      className={cx("logo-glyph", drawn !== "image" && `logo-glyph--${drawn}`, className)}
+      width={size}
+      height={size}
+      viewBox={viewBox}
+      aria-hidden="true"
+    >
+      {content}
+    </svg>
+  );
+  if (drawn === "image") return frame(drawing.viewBox, <Markup drawing={drawing} />);
   if (drawn === "mask") {
-    return (
-      <svg
-        className={cx("logo-glyph", "logo-glyph--mask", className)}
-        width={size}
-        height={size}
-        viewBox="0 0 24 24"
-        aria-hidden="true"
-      >
+    return frame(
+      "0 0 24 24",
+      <>
         <mask id={maskId} className="logo-glyph__mask">
           <Drawing drawing={drawing} size={24} />
         </mask>
         <rect width="24" height="24" fill="currentColor" mask={`url(#${maskId})`} />
-      </svg>
+      </>,
     );
   }
-  return (
-    <svg
-      className={cx("logo-glyph", "logo-glyph--plate", className)}
-      width={size}
-      height={size}
-      viewBox="0 0 100 100"
-      aria-hidden="true"
-    >
+  return frame(
+    "0 0 100 100",
+    <>
       <rect className="logo-glyph__plate" width="100" height="100" rx="22" />
       <Drawing drawing={drawing} x={12} y={12} size={76} />
-    </svg>
+    </>,
   );
 }
