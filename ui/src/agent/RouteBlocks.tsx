@@ -5,7 +5,7 @@ import type { Agent, AgentRoute } from "../client/records";
 import {
   AgentIcon,
   Banner,
-  brandLogos,
+  BrandLogo,
   Button,
   cx,
   Icon,
@@ -29,7 +29,7 @@ export interface RouteProps {
 }
 
 export function BrandMark() {
-  return <img className="brand-mark" src={brandLogos.mark} alt="" draggable={false} />;
+  return <BrandLogo kind="mark" className="brand-mark" />;
 }
 
 /** A route's host and, for a route the user added, its source. */

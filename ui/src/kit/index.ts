@@ -35,5 +35,6 @@ export { TriStateCheckbox, triState, type TriState } from "./TriStateCheckbox";
 export { SplitButton, type SplitButtonProps, type SplitProject } from "./SplitButton";
 export { AgentIcon, initials } from "./AgentIcon";
 export { LogoGlyph } from "./LogoGlyph";
+export { BrandLogo } from "./BrandLogo";
 export { agentBadge, agentLogo, brandLogos, familyLogos, type Logo } from "./logos";
 export { LinkOpenerProvider, useOpenLink, type OpenLink } from "./linkOpener";

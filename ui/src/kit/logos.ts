@@ -1,7 +1,9 @@
 // The images behind the agent icons, the model families and the application's own brand. Every
 // drawing is our own simple mark: outside applications get a plain sign, never their artwork.
-import brandMark from "./logos/brand-mark.svg";
-import brandWordmark from "./logos/brand-wordmark.svg";
+import brandMarkReversed from "./logos/brand-mark-reversed.svg?raw";
+import brandMark from "./logos/brand-mark.svg?raw";
+import brandWordmarkReversed from "./logos/brand-wordmark-reversed.svg?raw";
+import brandWordmark from "./logos/brand-wordmark.svg?raw";
 import claude from "./logos/claude.svg?raw";
 import codex from "./logos/codex.svg?raw";
 import copilot from "./logos/copilot.svg?raw";
@@ -81,5 +83,10 @@ export const familyLogos = {
   google: logo(google, "image"),
 } as const;
 
-/** The application's wordmark and mark; the dark theme swaps in their reversed drawings. */
-export const brandLogos = { wordmark: brandWordmark, mark: brandMark } as const;
+/** The application's wordmark and mark, each with its reversed drawing for the dark theme. */
+export const brandLogos = {
+  wordmark: { light: svgDrawing(brandWordmark), dark: svgDrawing(brandWordmarkReversed) },
+  mark: { light: svgDrawing(brandMark), dark: svgDrawing(brandMarkReversed) },
+} as const;
+
+export type BrandLogoKind = keyof typeof brandLogos;

@@ -1,4 +1,4 @@
-import { brandLogos, Button, cx, ErrorBanner, ExternalLink, IconButton, Spinner } from "../kit";
+import { BrandLogo, Button, cx, ErrorBanner, ExternalLink, IconButton, Spinner } from "../kit";
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import type { LoginResult } from "../client/records";
 import { logError } from "../messages/logger";
@@ -156,12 +156,7 @@ export function LoginPage() {
     <main className="login" aria-labelledby="login-title">
       <div className="login__card">
         <header className="login__header">
-          <img
-            className="brand-logo login__brand"
-            src={brandLogos.wordmark}
-            alt={view.brand}
-            draggable={false}
-          />
+          <BrandLogo kind="wordmark" className="login__brand" label={view.brand} />
           <h1 className="login__title" id="login-title">
             {view.title}
           </h1>

@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
 import { cx } from "../kit/classes";
 import { IconButton } from "../kit/IconButton";
-import { brandLogos } from "../kit/logos";
+import { BrandLogo } from "../kit/BrandLogo";
 import { lookupMessage } from "../messages/lookup";
 import { useBridge } from "../state/page";
 import { railShortcutText } from "./shortcuts";
@@ -28,12 +28,7 @@ export function RailFrame({
     <nav className={cx("rail", className, collapsed && "rail--collapsed")} aria-label={label}>
       <div className="rail__top" data-yut-drag-region="deep">
         {collapsed ? null : (
-          <img
-            className="brand-logo rail__brand"
-            src={brandLogos.wordmark}
-            alt={lookupMessage("app.title")}
-            draggable={false}
-          />
+          <BrandLogo kind="wordmark" className="rail__brand" label={lookupMessage("app.title")} />
         )}
         <IconButton
           className="rail__toggle"

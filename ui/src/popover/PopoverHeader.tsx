@@ -1,6 +1,6 @@
 import { Button } from "../kit/Button";
 import { ExternalLink } from "../kit/ExternalLink";
-import { brandLogos } from "../kit/logos";
+import { BrandLogo } from "../kit/BrandLogo";
 import { lookupMessage } from "../messages/lookup";
 import { consoleUrl } from "../platform/links";
 import { balanceShown, type PopoverAction, type PopoverModel } from "./model";
@@ -16,11 +16,7 @@ export function PopoverHeader({
 }) {
   return (
     <header className="popover__header">
-      <img
-        className="brand-logo popover__logo"
-        src={brandLogos.wordmark}
-        alt={lookupMessage("app.title")}
-      />
+      <BrandLogo kind="wordmark" className="popover__logo" label={lookupMessage("app.title")} />
       {model === null ? null : model.signedIn ? (
         <ExternalLink address={consoleUrl("wallet")} className="popover__balance">
           <span className="popover__balance-label">{lookupMessage("balance.label")}</span>
