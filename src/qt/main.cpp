@@ -52,12 +52,13 @@ void prepare_environment() {
   }
   // Both windows show pages of one origin: one renderer process serves them. The engine would
   // compress the pages' script texts a few seconds after they load, at a cost of tens of
-  // milliseconds of work each time for a saving too small to measure here. The pages' scripts
-  // run in short bursts that the baseline compiler serves as fast; the optimizing compiler's
-  // code and output kept about 4-5 MiB resident in the renderer.
+  // milliseconds of work each time for a saving too small to measure here. The script engine runs
+  // in its mode that trades speed for memory (an interpreter, no compilers, a smaller heap): the
+  // pages' scripts run in short bursts that it serves within a frame, and the compilers' code and
+  // output kept about 6-7 MiB resident in the renderer.
   std::string flags = without_remote_debugging(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").toStdString());
   flags += flags.empty() ? "" : " ";
-  flags += "--process-per-site --disable-features=CompressParkableStrings --js-flags=--no-opt";
+  flags += "--process-per-site --disable-features=CompressParkableStrings --js-flags=--lite-mode";
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", QByteArray::fromStdString(flags));
   // Chromium's sandbox cannot run as root (CI runs there).
   if (is_superuser()) {
