@@ -18,7 +18,7 @@ export function formatWholeMoney(amount: number): string {
 /**
  * The amount as en-US currency text with `decimals` decimals, as Intl writes it: the shortest
  * decimal that reads back as the number, rounded half away from zero, thousands grouped, a minus
- * before the sign for every negative amount (one that rounds to zero too).
+ * before the dollar sign for every negative amount (one that rounds to zero too).
  */
 function dollars(amount: number, decimals: number): string {
   const sign = amount < 0 || Object.is(amount, -0) ? "-" : "";
