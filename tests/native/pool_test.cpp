@@ -1,4 +1,5 @@
 #include "pool.h"
+#include "support/run_workers.h"
 
 #include <atomic>
 #include <chrono>
@@ -103,11 +104,7 @@ TEST(RunPool, JobsStartAtOnceAndIdleWorkersAreReused) {
     released = true;
     changed.notify_all();
   }
-  const auto settle = std::chrono::steady_clock::now() + 10s;
-  while (busy_run_workers() != 0 && std::chrono::steady_clock::now() < settle) {
-    std::this_thread::sleep_for(1ms);
-  }
-  ASSERT_EQ(busy_run_workers(), 0u);
+  ASSERT_TRUE(test::run_workers_back());
 
   std::set<std::thread::id> later;
   for (int i = 0; i < 2; ++i) {
@@ -116,9 +113,7 @@ TEST(RunPool, JobsStartAtOnceAndIdleWorkersAreReused) {
     ASSERT_TRUE(start_worker([&] { ran.set_value(std::this_thread::get_id()); }));
     ASSERT_EQ(id.wait_for(10s), std::future_status::ready);
     later.insert(id.get());
-    while (busy_run_workers() != 0) {
-      std::this_thread::sleep_for(1ms);
-    }
+    ASSERT_TRUE(test::run_workers_back());
   }
   for (const auto &id : later) {
     EXPECT_TRUE(id == first || id == second) << "a new thread ran a job while workers were idle";

@@ -1,5 +1,5 @@
-#include "pool.h"
 #include "runner.h"
+#include "support/run_workers.h"
 #include "support/test_os.h"
 
 #include <gtest/gtest.h>
@@ -23,19 +23,8 @@ const std::string R = "\xEF\xBF\xBD"; // U+FFFD
 
 using yut::test::helper_program;
 using yut::test::process_gone;
+using yut::test::run_workers_back;
 using yut::test::thread_count;
-
-// Whether every worker of the runs so far is back waiting for a job, soon: one that still hung on
-// a pipe would never be.
-bool workers_back() {
-  const auto until = std::chrono::steady_clock::now() + 10s;
-  while (yut::busy_run_workers() != 0) {
-    if (std::chrono::steady_clock::now() > until)
-      return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 // Records every line the runner hands on; optionally lingers on one of them.
 struct Lines {
@@ -293,7 +282,7 @@ TEST(RunProcess, StallEndsTheChild) {
   EXPECT_EQ(result.error(), (RunError{Kind::Stalled, ""}));
   ASSERT_EQ(lines.seen.size(), 1u);
   EXPECT_TRUE(process_gone(lines.seen[0]));
-  EXPECT_TRUE(workers_back());
+  EXPECT_TRUE(run_workers_back());
 }
 
 TEST(RunProcess, WithoutStallLimitTheDeadlineEndsTheRun) {
@@ -318,7 +307,7 @@ TEST(RunProcess, WithoutStallLimitTheDeadlineEndsTheRun) {
     EXPECT_EQ(result.error().kind, Kind::Timeout) << c.name;
     ASSERT_EQ(lines.seen.size(), 1u) << c.name;
     EXPECT_TRUE(process_gone(lines.seen[0])) << c.name;
-    EXPECT_TRUE(workers_back()) << c.name;
+    EXPECT_TRUE(run_workers_back()) << c.name;
   }
 }
 
@@ -343,7 +332,7 @@ TEST(RunProcess, GrandchildHoldingStderrCannotKeepAFinishedRunPastItsDeadline) {
   EXPECT_EQ(result->code, 0);
   ASSERT_EQ(lines.seen.size(), 1u);
   expect_grandchild_gone(lines.seen[0]);
-  EXPECT_TRUE(workers_back());
+  EXPECT_TRUE(run_workers_back());
 }
 
 TEST(RunProcess, QueuedLinesReachTheSinkAfterALimit) {
