@@ -201,6 +201,7 @@ CallError call_failure(const RunError &error, const CallTimeouts &limits) {
   case RunError::Kind::Stalled:
     return CallError::stalled(limits.stall.value_or(limits.total));
   case RunError::Kind::Failed:
+  case RunError::Kind::NoThread:
     break;
   }
   return CallError::spawn(error.text);
@@ -258,6 +259,11 @@ CallResult run_call(Installation &installation, const std::vector<std::string> &
 
   const auto start = std::chrono::steady_clock::now();
   auto run = run_process(program->path, args, env, input, limits, sink);
+  if (!run && run.error().kind == RunError::Kind::NoThread) {
+    // The system had no thread for the run, as when the pool cannot take a job: the program is
+    // not to blame, so its installation stands and no run of it is recorded.
+    return std::unexpected(call_failure(run.error(), limits));
+  }
   CallResult result;
   if (run) {
     result = call_output(std::move(*run));

@@ -32,6 +32,12 @@ Pool &run_pool() {
   return *instance;
 }
 
+// Guarded by the run pool's lock.
+WorkerStartFault &worker_start_fault() {
+  static WorkerStartFault *fault = new WorkerStartFault;
+  return *fault;
+}
+
 void run_guarded(std::function<void()> &job) {
   try {
     job();
@@ -99,9 +105,20 @@ std::size_t busy_run_workers() {
   return p.threads - p.idle;
 }
 
+void set_worker_start_fault(WorkerStartFault fault) {
+  Pool &p = run_pool();
+  std::lock_guard lock(p.lock);
+  worker_start_fault() = std::move(fault);
+}
+
 Result<void> start_worker(std::function<void()> job) {
   Pool &p = run_pool();
   std::unique_lock lock(p.lock);
+  if (const WorkerStartFault &fault = worker_start_fault()) {
+    if (auto refused = fault(); !refused) {
+      return refused;
+    }
+  }
   // A worker is sure for every queued job before this one is queued, so none ever waits.
   if (p.idle < p.queue.size() + 1) {
     ++p.threads;

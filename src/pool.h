@@ -37,6 +37,12 @@ void spawn_blocking(std::function<void()> job);
 // `job` never runs.
 Result<void> start_worker(std::function<void()> job);
 
+// Tests stand in for a system out of threads here: while a fault is set, start_worker asks it
+// before anything else and, when it gives an error, fails with that text. An empty function
+// clears it.
+using WorkerStartFault = std::function<Result<void>()>;
+void set_worker_start_fault(WorkerStartFault fault);
+
 // The run pool's workers at a job now. Once every run has returned it falls to zero, as each
 // worker goes back to wait for the next job.
 std::size_t busy_run_workers();

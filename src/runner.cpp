@@ -340,7 +340,8 @@ RunResult run_process(const std::filesystem::path &program, const std::vector<st
                                        std::move(spawned->output));
       !started) {
     // Leaving the scope ends the child's tree and the workers already started.
-    return failed("failed to spawn thread: " + started.error());
+    return std::unexpected(
+        RunError{RunError::Kind::NoThread, "failed to spawn thread: " + started.error()});
   }
 
   // The line loop: every line goes to the sink and into the text; the wait for the next one is

@@ -54,10 +54,14 @@ struct ProcessOutput {
 // The failure of a run.
 struct RunError {
   enum class Kind {
-    // The child could not be started, a worker thread could not be started ("failed to spawn
-    // thread: ..."), or asking whether the child has exited failed. `text` says why: the
-    // system's message followed by " (os error N)".
+    // The child could not be started, or asking whether it has exited failed: the program
+    // itself may be missing or broken. `text` says why: the system's message followed by
+    // " (os error N)".
     Failed,
+    // A worker thread for the child's streams could not be started ("failed to spawn thread:
+    // ..."): the system is short of threads, the program is not at fault. The child that was
+    // started has been ended with its tree.
+    NoThread,
     // The overall limit ran out; the child's tree has been ended.
     Timeout,
     // No line of standard output came within the stall limit while the overall limit had not

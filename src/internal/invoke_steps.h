@@ -77,8 +77,8 @@ bool is_quiet_record(std::span<const std::string> args, const CallResult &result
 void emit_stream_line(Host &host, const std::optional<std::string> &id, std::string_view line);
 
 // Everything after the window rule: argument checks, language, making the program current
-// (Unavailable), the run, the failure mapping (a runner failure invalidates `installation`), the
-// record.
+// (Unavailable), the run, the failure mapping (a program that cannot be started invalidates
+// `installation`), the record. A run the system had no thread for is Spawn with neither.
 CallResult run_call(Installation &installation, const std::vector<std::string> &args,
                     const std::optional<std::string> &input, const std::optional<std::string> &lang,
                     const CallTimeouts &limits, const LineSink &sink);

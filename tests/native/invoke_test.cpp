@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "pool.h"
 #include "support/fake_host.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -209,6 +210,8 @@ TEST(CallFailure, MapsRunnerFailuresWithTheRequestsLimits) {
   EXPECT_EQ(call_failure({RunError::Kind::Stalled, ""}, one_shot), CallError::stalled(1s));
   EXPECT_EQ(call_failure({RunError::Kind::Failed, "boom (os error 2)"}, one_shot),
             CallError::spawn("boom (os error 2)"));
+  EXPECT_EQ(call_failure({RunError::Kind::NoThread, "failed to spawn thread: x"}, one_shot),
+            CallError::spawn("failed to spawn thread: x"));
 }
 
 TEST(CallRecord, DetailKeysForEveryOutcome) {
@@ -447,6 +450,28 @@ TEST_F(GuardedRun, ProgramThatCannotStartInvalidatesTheInstallation) {
   // The next request checks the installation again and reinstalls the shipped copy.
   EXPECT_EQ(stdout_of(call(R"({"args":["desktop","connect","x","--out=back"]})")), "back\n");
   EXPECT_EQ(log.records("core.ensure").size(), 1u);
+}
+
+// A run the system has no thread for is no sign of a broken program: the installation and its
+// stamp stand, and no run is recorded.
+TEST_F(GuardedRun, ThreadThatCannotStartIsSpawnWithoutInvalidating) {
+  ASSERT_TRUE(call(R"({"args":["desktop","overview"]})"));
+  ASSERT_TRUE(fs::exists(installation_->stamp_path()));
+
+  LogCapture log;
+  set_worker_start_fault([]() -> Result<void> { return fail("out of threads (os error 11)"); });
+  const auto reply = call(R"({"args":["desktop","connect","x"]})");
+  set_worker_start_fault({});
+  ASSERT_FALSE(reply);
+  EXPECT_EQ(
+      reply.error(),
+      R"j({"kind":"spawn","detail":"failed to spawn thread: out of threads (os error 11)"})j");
+  EXPECT_TRUE(log.records().empty()) << log.records().front().dump();
+  EXPECT_TRUE(fs::exists(installation_->stamp_path()));
+
+  // The next run takes the checked installation as it is.
+  EXPECT_EQ(stdout_of(call(R"({"args":["desktop","connect","x","--out=back"]})")), "back\n");
+  EXPECT_TRUE(log.records("core.ensure").empty());
 }
 
 // A host whose emission throws, as a GUI adapter out of memory might.

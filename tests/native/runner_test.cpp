@@ -1,3 +1,4 @@
+#include "pool.h"
 #include "runner.h"
 #include "support/run_workers.h"
 #include "support/test_os.h"
@@ -402,6 +403,38 @@ TEST(RunProcess, ThrowingSinkStillEndsTheChild) {
                std::runtime_error);
   ASSERT_FALSE(pid.empty());
   EXPECT_TRUE(process_gone(pid));
+}
+
+// A system out of threads at the n-th worker a run asks for (counted from 1): the run fails as
+// the system's doing, not the program's, and leaves no worker behind.
+TEST(RunProcess, AWorkerThatCannotStartFailsTheRunAsNoThread) {
+  struct Case {
+    const char *name;
+    std::optional<std::string> input;
+    int refused; // the writer (with input), the collector, then the reader
+  };
+  const Case cases[] = {
+      {"the stdin writer", "text", 1},
+      {"the stderr collector", std::nullopt, 1},
+      {"the stdout reader", std::nullopt, 2},
+      {"the stdout reader after the writer", "text", 3},
+  };
+  for (const auto &c : cases) {
+    int starts = 0;
+    yut::set_worker_start_fault([&]() -> yut::Result<void> {
+      if (++starts == c.refused)
+        return yut::fail("Resource temporarily unavailable (os error 11)");
+      return {};
+    });
+    const auto result = run("silent_after_line", {}, {30s, 10s}, nullptr, c.input);
+    yut::set_worker_start_fault({});
+    ASSERT_FALSE(result.has_value()) << c.name;
+    EXPECT_EQ(result.error(),
+              (RunError{Kind::NoThread,
+                        "failed to spawn thread: Resource temporarily unavailable (os error 11)"}))
+        << c.name;
+    EXPECT_TRUE(run_workers_back()) << c.name;
+  }
 }
 
 } // namespace
