@@ -55,6 +55,16 @@ void App::mark_set_up(Instant at) {
   set_up_at_ = at;
 }
 
+AreaState App::notification_area() const {
+  std::lock_guard lock(mutex_);
+  return notification_area_;
+}
+
+void App::set_notification_area(AreaState state) {
+  std::lock_guard lock(mutex_);
+  notification_area_ = state;
+}
+
 void App::manage(std::shared_ptr<Installation> installation) {
   std::lock_guard lock(mutex_);
   installation_ = std::move(installation);
@@ -106,6 +116,34 @@ AppContext build_context_on_thread(std::span<const EmbeddedAsset> assets) {
   return std::move(*built);
 }
 
+namespace {
+
+// The wait for a notification area is over.
+void settle_notification_area(App &app) {
+  Host &host = app.host();
+  const AreaState state = area_after_wait(app.notification_area(), host.has_notification_area());
+  app.set_notification_area(state);
+  if (state != AreaState::Missing) {
+    return;
+  }
+  log_fail_msg("tray.area",
+               "no notification area for the tray icon: closing the main window quits");
+  // A main window closed during the wait was hidden, and nothing else can bring it back.
+  if (!host.is_visible(names().windows.main).value_or(true)) {
+    quit_app(host, "window");
+  }
+}
+
+void watch_notification_area(App &app) {
+  const bool present = app.host().has_notification_area();
+  app.set_notification_area(area_at_setup(present));
+  if (!present) {
+    app.host().run_later(kAreaWait, [&app] { settle_notification_area(app); });
+  }
+}
+
+} // namespace
+
 Result<void> setup_app(App &app, const std::optional<std::filesystem::path> &home,
                        const std::optional<std::filesystem::path> &resource_dir) {
   auto data = data_home(home);
@@ -134,7 +172,11 @@ Result<void> setup_app(App &app, const std::optional<std::filesystem::path> &hom
   }
   app.mark_set_up(app.now());
 
-  return build_tray(app.host(), choose_tray_language());
+  if (auto built = build_tray(app.host(), choose_tray_language()); !built) {
+    return built;
+  }
+  watch_notification_area(app);
+  return {};
 }
 
 void ensure_core_job(App &app) {
@@ -149,7 +191,9 @@ bool handle_window_event(App &app, std::string_view window, WindowEvent event) {
   const bool popover = window == table.windows.popover;
   switch (event) {
   case WindowEvent::CloseRequested:
-    if (main) {
+    if (main && close_quits(app.notification_area(), app.host().has_notification_area())) {
+      quit_app(app.host(), "window");
+    } else if (main) {
       log_err("window.main.hide", app.host().hide(window));
     }
     return main;

@@ -16,6 +16,7 @@
 #include "assets.h"
 #include "config.h"
 #include "host.h"
+#include "notification_area.h"
 #include "result.h"
 #include "windows.h"
 
@@ -55,6 +56,10 @@ public:
   std::optional<Instant> set_up_at() const;
   void mark_set_up(Instant at);
 
+  // What is known of the desktop's notification area; Present until set-up finds none.
+  AreaState notification_area() const;
+  void set_notification_area(AreaState state);
+
 private:
   Host &host_;
   Clock clock_;
@@ -64,6 +69,7 @@ private:
   std::shared_ptr<Watch> watch_;
   std::shared_ptr<Updater> updater_;
   std::optional<Instant> set_up_at_;
+  AreaState notification_area_ = AreaState::Present;
 };
 
 // The configuration and the front end's files the shell serves both windows from.
@@ -85,7 +91,9 @@ AppContext build_context_on_thread(std::span<const EmbeddedAsset> assets);
 // Set-up, once, on the main thread: data folder, log path, the shipped program, `Installation` and
 // its installation check, `Popover`, file watching, the tray. `home` is the user's home folder
 // (nullopt when unknown), `resource_dir` the executable's folder (nullopt when unknown).
-// Fails only when there is no data folder or the tray cannot be built.
+// Fails only when there is no data folder or the tray cannot be built. Without a notification
+// area it looks again kAreaWait later; if none has come by then, it logs "tray.area" and closing
+// the main window quits from then on (at once when it was closed in the wait).
 Result<void> setup_app(App &app, const std::optional<std::filesystem::path> &home,
                        const std::optional<std::filesystem::path> &resource_dir);
 
@@ -94,7 +102,8 @@ void ensure_core_job(App &app);
 
 enum class WindowEvent { CloseRequested, Focused, Blurred, Other };
 
-// The window-event hook; true when the event must not go on (a prevented close).
+// The window-event hook; true when the event must not go on (a prevented close). Closing the main
+// window hides it, or quits (origin "window") where close_quits says so.
 bool handle_window_event(App &app, std::string_view window, WindowEvent event);
 
 } // namespace yut

@@ -1,6 +1,8 @@
 // The core's only view of the GUI. The Qt adapter implements it; the native tests use a fake.
 // Every member may be called from any thread; the adapter posts window work to the main thread.
 #pragma once
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,12 +94,16 @@ public:
   // The work area (physical pixels) of the monitor whose bounds contain `point`; nullopt when
   // no monitor contains it.
   virtual Result<std::optional<Rect>> work_area_at(Point point) = 0;
+  // The mouse pointer's position in physical pixels; nullopt when the platform cannot tell.
+  virtual std::optional<Point> pointer_position() = 0;
 
   // ---- Desktop services ----
 
   // Builds the tray icon and its menu and registers it. A desktop that has no notification area
   // yet is not a failure: the icon waits for one.
   virtual Result<void> build_tray(const TrayLayout &request) = 0;
+  // Whether the desktop has a notification area for the tray icon now.
+  virtual bool has_notification_area() = 0;
   // Runs the picker over `window`; the chosen paths, empty when cancelled.
   virtual Result<std::vector<std::string>> open_dialog(std::string_view window,
                                                        const DialogRequest &request) = 0;
@@ -108,6 +114,8 @@ public:
   // Starts a new instance of the program, detached; the caller then exits.
   virtual Result<void> relaunch() = 0;
 
+  // Runs `work` on the main thread once `delay` has passed.
+  virtual void run_later(std::chrono::milliseconds delay, std::function<void()> work) = 0;
   // Asks the event loop to end with `code` and returns; the process ends when the loop has.
   virtual void exit(int code) = 0;
 };

@@ -74,6 +74,25 @@ Placement place_popover(const Rect &icon, Size popover, const std::optional<Rect
   return Placement{{x, icon.y - h}, icon.y};
 }
 
+Placement place_popover_in_corner(Size popover, const std::optional<Rect> &work_area,
+                                  Point pointer) {
+  if (!work_area) {
+    return Placement{{0, 0}, std::nullopt};
+  }
+  const Rect &area = *work_area;
+  // Halfway counts as the right and the lower half, as the icon's middle does above.
+  const bool right = pointer.x >= area.x + area.width / 2;
+  const bool bottom = pointer.y >= area.y + area.height / 2;
+  const double x = right ? std::max(area.x + area.width - popover.width, area.x) : area.x;
+  if (!bottom) {
+    return Placement{{x, area.y}, std::nullopt};
+  }
+  const double edge = area.y + area.height;
+  return Placement{{x, edge - popover.height}, edge};
+}
+
+bool icon_has_geometry(const Rect &icon) { return icon.width > 0 && icon.height > 0; }
+
 Rect icon_to_physical(const IconRect &icon, double scale) {
   const double s = icon.logical ? scale : 1.0;
   return Rect{icon.position.x * s, icon.position.y * s, icon.size.width * s, icon.size.height * s};
@@ -146,13 +165,16 @@ void toggle_popover(Host &host, Popover &popover, const IconRect &icon, Instant 
     return;
   }
   const Rect physical = icon_to_physical(icon, *scale);
-  auto area = host.work_area_at(Point{physical.x, physical.y});
+  const bool at_icon = icon_has_geometry(physical);
+  const Point pointer = at_icon ? Point{} : host.pointer_position().value_or(Point{});
+  auto area = host.work_area_at(at_icon ? Point{physical.x, physical.y} : pointer);
   const std::optional<Rect> work_area = area ? *area : std::nullopt;
   const auto size = host.outer_size(label);
   if (!step(what, size)) {
     return;
   }
-  const Placement placement = place_popover(physical, *size, work_area);
+  const Placement placement = at_icon ? place_popover(physical, *size, work_area)
+                                      : place_popover_in_corner(*size, work_area, pointer);
   popover.set_anchor(placement.anchor);
   if (!step(what, host.move_to(label, round_pixel(placement.position.x),
                                round_pixel(placement.position.y))) ||

@@ -67,6 +67,16 @@ struct Placement {
 // its centre is at or below the middle of the work area, below it otherwise.
 Placement place_popover(const Rect &icon, Size popover, const std::optional<Rect> &work_area);
 
+// Where the popover goes when the icon reports no geometry (some notification areas never say
+// where their icons are): into the corner of the work area nearest the pointer, which is where
+// the click was. In a bottom corner the work area's bottom edge is the anchor, so the popover
+// grows upward from it. Without a work area: the desktop's top-left corner.
+Placement place_popover_in_corner(Size popover, const std::optional<Rect> &work_area,
+                                  Point pointer);
+
+// Whether the platform reported where the icon is: a rectangle with an area.
+bool icon_has_geometry(const Rect &icon);
+
 // The icon's rectangle in physical pixels.
 Rect icon_to_physical(const IconRect &icon, double scale);
 

@@ -1,6 +1,7 @@
 #include "qt_host.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QThread>
+#include <QTimer>
 #include <QWebEngineProfile>
 #include <QWindow>
 #include <cmath>
@@ -323,6 +325,22 @@ Result<std::optional<Rect>> QtHost::work_area_at(Point point) {
   });
 }
 
+std::optional<Point> QtHost::pointer_position() {
+  return on_main([]() -> std::optional<Point> {
+    const QPoint at = QCursor::pos();
+    const QScreen *screen = QGuiApplication::screenAt(at);
+    if (screen == nullptr) {
+      return std::nullopt;
+    }
+    const double s = screen->devicePixelRatio();
+    return Point{at.x() * s, at.y() * s};
+  });
+}
+
+bool QtHost::has_notification_area() {
+  return on_main([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
+}
+
 Result<void> QtHost::build_tray(const TrayLayout &request) {
   return on_main([&]() -> Result<void> {
     const QIcon icon(QStringLiteral(":/yut/icons/32x32.png"));
@@ -435,6 +453,10 @@ Result<void> QtHost::relaunch() {
     return fail("could not start " + program_.toStdString());
   }
   return {};
+}
+
+void QtHost::run_later(std::chrono::milliseconds delay, std::function<void()> work) {
+  post_to_main([this, delay, work = std::move(work)] { QTimer::singleShot(delay, this, work); });
 }
 
 void QtHost::exit(int code) {

@@ -54,12 +54,15 @@ public:
   Result<void> toggle_maximize(std::string_view window) override;
   Result<void> start_dragging(std::string_view window) override;
   Result<std::optional<Rect>> work_area_at(Point point) override;
+  std::optional<Point> pointer_position() override;
   Result<void> build_tray(const TrayLayout &request) override;
+  bool has_notification_area() override;
   Result<std::vector<std::string>> open_dialog(std::string_view window,
                                                const DialogRequest &request) override;
   Result<void> open_url(std::string_view url) override;
   Result<void> reveal_item(std::string_view path) override;
   Result<void> relaunch() override;
+  void run_later(std::chrono::milliseconds delay, std::function<void()> work) override;
   void exit(int code) override;
 
 private:

@@ -220,22 +220,6 @@ describe("a running application", () => {
     await app.pages.main.screenshot({ path: join(artifacts, "main.png") });
   });
 
-  test("closing the main window hides it and the process stays", async () => {
-    const main = app.pages.main;
-    assert.equal(await main.evaluate(() => document.visibilityState), "visible");
-    await main.evaluate(() => window.close());
-    await waitFor(
-      "the main window hidden",
-      async () => (await main.evaluate(() => document.visibilityState)) === "hidden",
-    );
-    assert.equal(app.child.exitCode, null);
-    await invoke(app.pages.popover, "show_main", {});
-    await waitFor(
-      "the main window shown again",
-      async () => (await main.evaluate(() => document.visibilityState)) === "visible",
-    );
-  });
-
   test("quit logs app.quit and exits with 0 without waiting for a run", async () => {
     app.pages.main
       .evaluate(() => window.__YUT_IPC__.invoke("yut", { args: ["desktop", "doctor"] }))
@@ -421,6 +405,23 @@ describe("the tray", () => {
   const popoverVisible = () =>
     app.pages.popover.evaluate(() => document.visibilityState === "visible");
 
+  test("closing the main window hides it and the process stays", async () => {
+    const main = app.pages.main;
+    assert.equal(await main.evaluate(() => document.visibilityState), "visible");
+    await main.evaluate(() => window.close());
+    await waitFor(
+      "the main window hidden",
+      async () => (await main.evaluate(() => document.visibilityState)) === "hidden",
+    );
+    assert.equal(app.child.exitCode, null);
+    await invoke(app.pages.popover, "show_main", {});
+    await waitFor(
+      "the main window shown again",
+      async () => (await main.evaluate(() => document.visibilityState)) === "visible",
+    );
+    assert.ok(!app.log().some((r) => r.what === "tray.area"), JSON.stringify(app.log()));
+  });
+
   test("a right click leaves the popover alone", async () => {
     const icon = await waitFor("the tray icon", async () => trayIcon(app));
     xdotool(app, "mousemove", "--sync", String(icon.x + 8), String(icon.y + 8), "click", "3");
@@ -501,5 +502,33 @@ describe("start-up failures", () => {
     });
     assert.equal(run.status, 101);
     assert.match(run.stderr, /YUT_DEVTOOLS_PORT is not a port number: not-a-port/);
+  });
+});
+
+// Without a notification area the tray icon never shows, so the main window is the only way in:
+// closing it must end the application rather than leave it running unseen.
+describe("a desktop without a notification area", () => {
+  let app;
+  before(async () => {
+    app = await launch();
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  test("closing the main window quits once no area has come, and the log says why", async () => {
+    const why = await waitFor("the record of the missing area", async () =>
+      app.log().find((r) => r.what === "tray.area"),
+    );
+    assert.equal(why.result, "fail");
+    assert.equal(app.child.exitCode, null);
+    app.pages.main.evaluate(() => window.close()).catch(() => {}); // the page goes with the process
+    await waitFor("the process to end", async () => app.child.exitCode !== null);
+    assert.equal(app.child.exitCode, 0);
+    const quit = app.log().filter((r) => r.what === "app.quit");
+    assert.deepEqual(
+      quit.map((r) => r.detail),
+      [{ from: "window" }],
+    );
   });
 });

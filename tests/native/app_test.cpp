@@ -128,6 +128,83 @@ TEST_F(SetUpStep, AFocusThatComesWithTheStartSendsNoChangeSignal) {
   EXPECT_TRUE(host.wait_for(1, "yut://changed", 5s));
 }
 
+// Without a notification area the tray icon cannot be reached: once none has come in the wait
+// after set-up, closing the main window quits instead of leaving the process running unseen.
+TEST_F(SetUpStep, WithoutANotificationAreaClosingTheMainWindowQuits) {
+  FakeHost::Window shown;
+  shown.visible = true;
+  host.add_window("main", shown);
+  host.set_notification_area(false);
+  LogCapture log;
+  ASSERT_TRUE(setup_app(app, std::nullopt, root / "exe"));
+  EXPECT_EQ(host.calls(), (std::vector<std::string>{"build_tray", "later 5000"}));
+
+  // During the wait a close still hides: the area may be on its way.
+  EXPECT_TRUE(handle_window_event(app, "main", WindowEvent::CloseRequested));
+  EXPECT_FALSE(host.window("main").visible);
+  host.show("main");
+
+  host.run_later_work();
+  const auto why = log.records("tray.area");
+  ASSERT_EQ(why.size(), 1u);
+  EXPECT_EQ(why[0]["result"], "fail");
+  EXPECT_FALSE(host.exit_code()) << "the main window is open";
+
+  EXPECT_TRUE(handle_window_event(app, "main", WindowEvent::CloseRequested));
+  EXPECT_EQ(host.exit_code(), 0);
+  const auto quit = log.records("app.quit");
+  ASSERT_EQ(quit.size(), 1u);
+  EXPECT_EQ(quit[0]["detail"], nlohmann::json({{"from", "window"}}));
+}
+
+TEST_F(SetUpStep, TheMainWindowHidesWhereTheTrayIconCanShow) {
+  struct Case {
+    const char *name;
+    bool at_setup;
+    bool after_wait;
+    bool at_close;
+  };
+  const Case cases[] = {
+      {"an area from the start", true, true, true},
+      {"an area from the start that went away", true, false, false},
+      {"an area that came in the wait", false, true, true},
+      {"an area that came after the wait", false, false, true},
+  };
+  for (const auto &c : cases) {
+    FakeHost desktop;
+    FakeHost::Window shown;
+    shown.visible = true;
+    desktop.add_window("main", shown);
+    desktop.set_notification_area(c.at_setup);
+    App started(desktop);
+    ASSERT_TRUE(setup_app(started, std::nullopt, root / "exe")) << c.name;
+    LogCapture log;
+    desktop.set_notification_area(c.after_wait);
+    desktop.run_later_work();
+    desktop.set_notification_area(c.at_close);
+    EXPECT_TRUE(handle_window_event(started, "main", WindowEvent::CloseRequested)) << c.name;
+    EXPECT_FALSE(desktop.window("main").visible) << c.name;
+    EXPECT_FALSE(desktop.exit_code()) << c.name;
+    EXPECT_TRUE(log.records("app.quit").empty()) << c.name;
+  }
+}
+
+// A main window closed in the wait was only hidden; once no area has come, nothing could show it
+// again, so the application ends then.
+TEST_F(SetUpStep, AMainWindowClosedInTheWaitQuitsOnceNoAreaCame) {
+  FakeHost::Window shown;
+  shown.visible = true;
+  host.add_window("main", shown);
+  host.set_notification_area(false);
+  ASSERT_TRUE(setup_app(app, std::nullopt, root / "exe"));
+  handle_window_event(app, "main", WindowEvent::CloseRequested);
+  LogCapture log;
+  host.run_later_work();
+  EXPECT_EQ(host.exit_code(), 0);
+  ASSERT_EQ(log.records("app.quit").size(), 1u);
+  EXPECT_EQ(log.records().front()["what"], "tray.area"); // why comes first
+}
+
 TEST(WindowEvents, CloseFocusAndBlurRules) {
   LogCapture log;
   FakeHost host;

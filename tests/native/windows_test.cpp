@@ -67,6 +67,43 @@ TEST(PlacePopover, FollowsTheIconInsideTheWorkArea) {
   }
 }
 
+TEST(PlacePopover, WithoutIconGeometryGoesToTheCornerNearestThePointer) {
+  const Rect area{0, 32, 1920, 1048}; // a panel along the top
+  const PlaceCase cases[] = {
+      // `icon` holds the pointer here.
+      {"top right", {1900, 10, 0, 0}, {340, 420}, area, {{1580, 32}, std::nullopt}},
+      {"top left", {20, 10, 0, 0}, {340, 420}, area, {{0, 32}, std::nullopt}},
+      {"bottom right grows upward from the edge",
+       {1900, 1070, 0, 0},
+       {340, 420},
+       area,
+       {{1580, 660}, 1080}},
+      {"bottom left", {20, 1070, 0, 0}, {340, 420}, area, {{0, 660}, 1080}},
+      {"the middle counts as right and lower",
+       {960, 556, 0, 0},
+       {340, 420},
+       area,
+       {{1580, 660}, 1080}},
+      {"wider than the work area: left edge on its left edge",
+       {1900, 10, 0, 0},
+       {2000, 420},
+       area,
+       {{0, 32}, std::nullopt}},
+      {"no work area: the desktop's top-left corner",
+       {1900, 1070, 0, 0},
+       {340, 420},
+       std::nullopt,
+       {{0, 0}, std::nullopt}},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(place_popover_in_corner(c.popover, c.area, Point{c.icon.x, c.icon.y}), c.expected)
+        << c.name;
+  }
+  EXPECT_TRUE(icon_has_geometry({0, 0, 24, 24}));
+  EXPECT_FALSE(icon_has_geometry({0, 0, 0, 0}));
+  EXPECT_FALSE(icon_has_geometry({1500, 1044, 24, 0}));
+}
+
 TEST(PopoverHeight, IsRoundedUpAndKeptInRange) {
   const std::pair<double, double> cases[] = {
       {90, 120},
@@ -188,6 +225,25 @@ TEST_F(PopoverOps, FailedMonitorLookupPlacesWithoutMonitor) {
   host.fail_op("work_area");
   toggle_popover(host, popover, IconRect{false, {-100, 1044}, {24, 24}}, t0);
   EXPECT_EQ(host.window("popover").position, (Point{0, 1068}));
+  EXPECT_FALSE(popover.anchor());
+  EXPECT_TRUE(log.records().empty());
+}
+
+// An icon that reports no geometry: the pointer, where the click was, chooses the corner.
+TEST_F(PopoverOps, IconWithoutGeometryPlacesInTheCornerByThePointer) {
+  host.set_pointer(Point{1900, 1060});
+  toggle_popover(host, popover, IconRect{true, {0, 0}, {0, 0}}, t0);
+  EXPECT_EQ(host.calls(), (Calls{"is_visible popover", "scale popover", "pointer",
+                                 "work_area 1900 1060", "outer_size popover",
+                                 "move popover 1580 620", "show popover", "focus popover"}));
+  EXPECT_EQ(popover.anchor(), 1040);
+  EXPECT_EQ(host.emissions("yut://popover-shown").size(), 1u);
+
+  // Where the platform cannot tell where the pointer is: the top-left corner.
+  host.hide("popover");
+  host.set_pointer(std::nullopt);
+  toggle_popover(host, popover, IconRect{true, {0, 0}, {0, 0}}, t0 + 1s);
+  EXPECT_EQ(host.window("popover").position, (Point{0, 0}));
   EXPECT_FALSE(popover.anchor());
   EXPECT_TRUE(log.records().empty());
 }

@@ -294,6 +294,44 @@ Result<void> FakeHost::relaunch() {
   return service_op("relaunch", "relaunch");
 }
 
+void FakeHost::set_pointer(std::optional<Point> pointer) {
+  std::lock_guard lock(mutex_);
+  pointer_ = pointer;
+}
+
+std::optional<Point> FakeHost::pointer_position() {
+  std::lock_guard lock(mutex_);
+  calls_.push_back("pointer");
+  return pointer_;
+}
+
+void FakeHost::set_notification_area(bool present) {
+  std::lock_guard lock(mutex_);
+  notification_area_ = present;
+}
+
+bool FakeHost::has_notification_area() {
+  std::lock_guard lock(mutex_);
+  return notification_area_;
+}
+
+void FakeHost::run_later(std::chrono::milliseconds delay, std::function<void()> work) {
+  std::lock_guard lock(mutex_);
+  calls_.push_back("later " + std::to_string(delay.count()));
+  later_.push_back(std::move(work));
+}
+
+void FakeHost::run_later_work() {
+  std::vector<std::function<void()>> due;
+  {
+    std::lock_guard lock(mutex_);
+    due.swap(later_);
+  }
+  for (auto &work : due) {
+    work();
+  }
+}
+
 void FakeHost::exit(int code) {
   std::lock_guard lock(mutex_);
   calls_.push_back("exit " + std::to_string(code));

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -83,6 +84,9 @@ public:
   Result<void> toggle_maximize(std::string_view window) override;
   Result<void> start_dragging(std::string_view window) override;
   Result<std::optional<Rect>> work_area_at(Point point) override;
+  // Where the pointer is (nullopt, the start: the platform cannot tell).
+  void set_pointer(std::optional<Point> pointer);
+  std::optional<Point> pointer_position() override;
 
   // ---- Desktop services ----
 
@@ -95,6 +99,13 @@ public:
   Result<void> open_url(std::string_view url) override;
   Result<void> reveal_item(std::string_view path) override;
   Result<void> relaunch() override;
+  // Whether there is a notification area (from the start: there is).
+  void set_notification_area(bool present);
+  bool has_notification_area() override;
+  // Keeps `work` until run_later_work; recorded as "later <milliseconds>".
+  void run_later(std::chrono::milliseconds delay, std::function<void()> work) override;
+  // Runs the work handed to run_later so far, in order, as its time had come.
+  void run_later_work();
   void exit(int code) override;
   // The code of the last exit request.
   std::optional<int> exit_code() const;
@@ -148,6 +159,9 @@ private:
   std::optional<TrayLayout> tray_;
   std::vector<std::string> dialog_answer_;
   std::optional<int> exit_code_;
+  std::optional<Point> pointer_;
+  bool notification_area_ = true;
+  std::vector<std::function<void()>> later_;
 };
 
 } // namespace yut
