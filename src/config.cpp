@@ -75,6 +75,8 @@ AppConfig make_config() {
         op.windowToggleMaximize, op.windowStartDragging}},
       {popover.label, {"event.listen", "event.unlisten", op.openerOpenUrl}},
   };
+  config.icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
+                  "icons/icon.ico"};
   return config;
 }
 

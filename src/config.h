@@ -59,6 +59,9 @@ struct AppConfig {
   std::string csp;
   UpdaterConfig updater;
   std::vector<Capability> capabilities;
+  // The application icons, relative to the repository; only packaging reads them (a release
+  // carries them beside the program). tools/make-icons makes them from icons/icon.svg.
+  std::vector<std::string> icons;
 };
 
 // The one configuration of this program.

@@ -1,6 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "config.h"
+#include "support/temp_dir.h"
 
 namespace yut {
 namespace {
@@ -100,6 +110,83 @@ TEST(Addresses, HttpsAndNavigation) {
   };
   for (const auto &[url, action] : navigation) {
     EXPECT_EQ(classify_navigation(url), action) << url;
+  }
+}
+
+// The output of a shell command, or nullopt when it failed.
+std::optional<std::string> command_output(const std::string &command) {
+  FILE *pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return std::nullopt;
+  }
+  std::string out;
+  char buffer[4096];
+  while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
+    out.append(buffer, got);
+  }
+  return pclose(pipe) == 0 ? std::optional(out) : std::nullopt;
+}
+
+std::string quoted(const std::filesystem::path &path) { return "'" + path.string() + "'"; }
+
+// The sizes of the square images in an image file (several for an .ico), each decoded whole:
+// with warnings counted as errors, a truncated or damaged stream fails. Empty on any failure.
+std::vector<int> decoded_sizes(const std::filesystem::path &file) {
+  const auto listed =
+      command_output("identify -regard-warnings -format '%w %h\\n' " + quoted(file) + " 2>&1");
+  if (!listed) {
+    return {};
+  }
+  std::vector<int> sizes;
+  std::istringstream lines(*listed);
+  int width = 0;
+  int height = 0;
+  while (lines >> width >> height) {
+    if (width != height) {
+      return {};
+    }
+    sizes.push_back(width);
+  }
+  return sizes;
+}
+
+// The same for an .icns: every image in it, each extracted (decoded) to a PNG first.
+std::vector<int> decoded_icns_sizes(const std::filesystem::path &file) {
+  const TempDir out("yut-icns-");
+  if (!command_output("icns2png -x -o " + quoted(out.path()) + " " + quoted(file) + " 2>&1")) {
+    return {};
+  }
+  std::vector<int> sizes;
+  for (const auto &entry : std::filesystem::directory_iterator(out.path())) {
+    const auto one = decoded_sizes(entry.path());
+    if (one.size() != 1) {
+      return {};
+    }
+    sizes.push_back(one.front());
+  }
+  std::sort(sizes.begin(), sizes.end());
+  return sizes;
+}
+
+// Packaging takes every icon the configuration lists: each must be there and decode at the sizes
+// its place needs (Windows shows 16 to 256 pixels, macOS 16 to 1024).
+TEST(AppConfig, EveryListedIconDecodesAtItsSizes) {
+  const std::map<std::string, std::vector<int>> sizes = {
+      {"icons/32x32.png", {32}},
+      {"icons/128x128.png", {128}},
+      {"icons/128x128@2x.png", {256}},
+      {"icons/icon.icns", {16, 32, 48, 128, 256, 512, 1024}},
+      {"icons/icon.ico", {16, 24, 32, 48, 64, 128, 256}},
+  };
+  const auto &icons = app_config().icons;
+  EXPECT_EQ(icons, (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
+                                             "icons/128x128@2x.png", "icons/icon.icns",
+                                             "icons/icon.ico"}));
+  for (const std::string &icon : icons) {
+    const std::filesystem::path file = std::filesystem::path(YUT_SOURCE_DIR) / icon;
+    ASSERT_TRUE(std::filesystem::is_regular_file(file)) << icon;
+    const auto found = file.extension() == ".icns" ? decoded_icns_sizes(file) : decoded_sizes(file);
+    EXPECT_EQ(found, sizes.at(icon)) << icon;
   }
 }
 

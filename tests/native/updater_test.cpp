@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "config.h"
 #include "support/log_capture.h"
 #include "support/release_kit.h"
 #include "support/temp_dir.h"
@@ -189,10 +190,13 @@ TEST_F(UpdaterTest, CheckFailsWithTheReason) {
 }
 
 TEST_F(UpdaterTest, InstallSwapsInTheNewFolderAndReportsTheDownload) {
+  // The release carries every icon the configuration lists.
   auto expected = kit::snapshot(dir_.path() / "next");
-  expected.insert(expected.begin(),
-                  {"icons/", "icons/32x32.png " + std::to_string(0644) + " " +
-                                 kit::read_file(fs::path(YUT_SOURCE_DIR) / "icons/32x32.png")});
+  expected.push_back("icons/");
+  for (const std::string &icon : app_config().icons) {
+    expected.push_back(icon + " " + std::to_string(0644) + " " +
+                       kit::read_file(fs::path(YUT_SOURCE_DIR) / icon));
+  }
   auto updater = this->updater();
   ASSERT_TRUE(check_and_install(*updater));
 
