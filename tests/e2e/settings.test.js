@@ -192,3 +192,56 @@ describe("the settings pages", () => {
     await waitText(main, "Installed");
   });
 });
+
+describe("the settings while the companion program fails its overview", () => {
+  let app;
+  let main;
+  before(async () => {
+    app = await launch({
+      env: { YUT_SIM_FAULT: "error:YUT_BROKEN", YUT_SIM_FAULT_COMMAND: "desktop overview" },
+    });
+    main = app.pages.main;
+    mkdirSync(artifacts, { recursive: true });
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  const failedScreen = () =>
+    waitFor("the failed screen", () =>
+      main.evaluate(() => document.querySelector(".screen [role=alert]") !== null),
+    );
+
+  test("Settings from the popover reaches the language and the update check", async () => {
+    await failedScreen();
+    await press(app.pages.popover, "Settings");
+    await waitText(main, "Appearance");
+    await main.screenshot({ path: join(artifacts, "settings-without-overview.png") });
+
+    await press(main, "About");
+    await waitFor("the command line's version unknown", () =>
+      main.evaluate(() =>
+        [...document.querySelectorAll(".settings__value")].some((cell) => cell.textContent === "—"),
+      ),
+    );
+    await press(main, "Check for updates");
+    await waitText(main, "Could not check for updates.");
+
+    await press(main, "Account");
+    await waitFor("the overview's failure in Account", () =>
+      main.evaluate(() => document.querySelector(".settings [role=alert]") !== null),
+    );
+
+    await press(main, "General");
+    await main.select('select[aria-label="Language"]', "zh");
+    await waitFor("the page in Chinese", () =>
+      main.evaluate(() => document.documentElement.lang === "zh"),
+    );
+    // The reloaded page starts with the settings closed, on the failed screen, and they open again.
+    await failedScreen();
+    await press(app.pages.popover, "Settings");
+    await waitText(main, "外观");
+    await press(main, "返回");
+    await failedScreen();
+  });
+});

@@ -1,5 +1,5 @@
 // The front end's layers as an ESLint rule. Lowest first: client, platform, messages, state,
-// presentation, kit (with styles), the view folders, main. A file imports only the layers its own
+// presentation, kit (with styles), dialogs, the view folders, main. A file imports only the layers its own
 // allows; a view folder is every top-level folder of src/ not named here, so a new view needs no
 // change of this file, and it may not import another view folder.
 import path from "node:path";
@@ -14,6 +14,8 @@ export const LAYERS = {
   // The kit takes props: of the application it knows only the message tables for its own labels.
   kit: ["messages", "styles"],
   styles: [],
+  // The dialogs more than one view shows before an operation; they read the application's state.
+  dialogs: ["client", "platform", "messages", "state", "presentation", "kit", "styles"],
 };
 
 /** Where test scaffolding lives; it belongs to no layer. */

@@ -27,6 +27,14 @@ describe("the layers rule", () => {
     ["main", "agent", true],
     ["main", "styles", true],
     ["state", "test", true],
+    ["agent", "dialogs", true],
+    ["doctor", "dialogs", true],
+    ["dialogs", "presentation", true],
+    ["dialogs", "kit", true],
+    ["dialogs", "agent", false],
+    ["dialogs", "main", false],
+    ["kit", "dialogs", false],
+    ["presentation", "dialogs", false],
   ])("%s/ importing %s/ allowed: %s", (from, to, allowed) => {
     expect(refusal(from, to) === null).toBe(allowed);
   });

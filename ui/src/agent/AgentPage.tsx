@@ -23,6 +23,8 @@ import { sessionGroupsOf } from "../presentation/sessions";
 import { operationOf, readyOverview, recentsOf, type AppState } from "../state/appState";
 import { useAppSelector, type LoaderBinding } from "../state/bindings";
 import { useAgentConfig, useAgentSessions, useAgentVersions } from "../state/dataHooks";
+import { IntentDialog } from "../dialogs/IntentDialog";
+import { SignInDialog } from "../dialogs/SignInDialog";
 import { ActionButton } from "./ActionButton";
 import {
   buildAgentView,
@@ -33,9 +35,9 @@ import {
   type Block,
   type Strip,
 } from "./agentView";
-import { ChangesDisclosure, useFreshPreview, ChangesView, WhatHappens } from "./ChangesView";
+import { ChangesDisclosure, WhatHappens } from "./ChangesView";
 import { ConfigSection } from "./ConfigSection";
-import { IntentDialog, SignInDialog, SwitchDialog, UninstallDialog } from "./Dialogs";
+import { SwitchDialog, UninstallDialog } from "./Dialogs";
 import { confirmPending, usePageState, type PagePlatform, type PageState } from "./handlers";
 import { downloadUnfinished, type InstallLog } from "./installLog";
 import {
@@ -235,11 +237,6 @@ function BlockView({ block, props }: { block: Block; props: BlockProps }) {
   }
 }
 
-function FreshIntentChanges({ agentId }: { agentId: string }) {
-  const preview = useFreshPreview(agentId);
-  return <ChangesView state={preview.state} onRetry={() => void preview.reload()} />;
-}
-
 function PendingDialogView({
   agent,
   page,
@@ -279,9 +276,7 @@ function PendingDialogView({
         <IntentDialog
           agent={agent}
           copy={pending.copy}
-          changes={
-            pending.intent === "disconnect" ? undefined : <FreshIntentChanges agentId={agent.id} />
-          }
+          changes={pending.intent !== "disconnect"}
           onConfirm={onConfirm}
           onCancel={onCancel}
         />

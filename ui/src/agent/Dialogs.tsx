@@ -1,9 +1,8 @@
-// The dialogs that stand before some operations: the confirmation of a connect-like or disconnect
-// run (with what connecting changes), signing in, uninstalling and switching a route.
+// The dialogs that stand before some operations on the agent page alone: uninstalling and switching
+// a route.
 import type { Agent } from "../client/records";
 import { AgentIcon, ConfirmDialog } from "../kit/index";
 import { lookupMessage, lookupRef } from "../messages/lookup";
-import type { DialogCopy } from "../presentation/copy";
 import type { RouteTarget } from "./actions";
 import type { UninstallEntry } from "./installs";
 import { routeLabel } from "./operations";
@@ -23,47 +22,6 @@ const points = (list: readonly DialogPointModel[]) =>
     body: lookupRef(point.body),
     warning: point.warning,
   }));
-
-export function IntentDialog({
-  agent,
-  copy,
-  changes,
-  onConfirm,
-  onCancel,
-}: { agent: Agent; copy: DialogCopy; changes?: React.ReactNode } & Choice) {
-  const name = { name: agent.name };
-  return (
-    <ConfirmDialog
-      title={lookupMessage(copy.title, name)}
-      description={lookupMessage(copy.description, name)}
-      icon={icon(agent)}
-      points={copy.points.map((point) => ({
-        title: lookupMessage(point.title, name),
-        body: lookupMessage(point.body, name),
-        warning: point.warning,
-      }))}
-      footnote={copy.footnote === undefined ? undefined : lookupMessage(copy.footnote, name)}
-      confirmLabel={lookupMessage(copy.confirm, name)}
-      onConfirm={onConfirm}
-      onCancel={onCancel}
-    >
-      {changes}
-    </ConfirmDialog>
-  );
-}
-
-export function SignInDialog({ agent, onConfirm, onCancel }: { agent: Agent } & Choice) {
-  return (
-    <ConfirmDialog
-      title={lookupMessage("main.dialog.signIn.title")}
-      icon={icon(agent)}
-      body={lookupMessage("main.dialog.signIn.body", { name: agent.name })}
-      confirmLabel={lookupMessage("main.dialog.signIn.confirm")}
-      onConfirm={onConfirm}
-      onCancel={onCancel}
-    />
-  );
-}
 
 export function UninstallDialog({
   agent,

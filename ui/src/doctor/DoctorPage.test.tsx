@@ -151,11 +151,22 @@ describe("diagnostics page", () => {
       exists: true,
       replaces: [],
       writes: [
-        { key: "ANTHROPIC_BASE_URL", value: "https://gw", group: "gateway", purpose: { text: "" } },
+        {
+          key: "ANTHROPIC_BASE_URL",
+          value: "https://gw",
+          group: "gateway",
+          purpose: { text: "Sends requests through YutAI" },
+        },
       ],
       ownedFiles: [],
     });
-    expect(within(dialog).getByText("ANTHROPIC_BASE_URL = https://gw")).toBeInTheDocument();
+    // The agent page's changes view: the setting's purpose under its group's visible name.
+    const item = within(dialog).getByText("Sends requests through YutAI").closest("li")!;
+    expect(item).toHaveClass("changes__item");
+    expect(item).toHaveTextContent("ANTHROPIC_BASE_URL = https://gw");
+    expect(
+      item.closest(".changes__group")!.querySelector(".changes__group-name"),
+    ).toHaveTextContent("Gateway address");
     await userEvent.click(within(dialog).getByRole("button", { name: "Connect" }));
     expect(fake.of("connect")[0]?.args[0]).toBe("claude-code");
   });

@@ -10,10 +10,11 @@ import {
   PaneName,
   PaneVersions,
   Section,
-  SignInDialog,
   Waiting,
 } from "../kit";
 import { useState } from "react";
+import { IntentDialog } from "../dialogs/IntentDialog";
+import { SignInDialog } from "../dialogs/SignInDialog";
 import type { Agent, DoctorReport } from "../client/records";
 import type { DialogCopy } from "../presentation/copy";
 import { logError } from "../messages/logger";
@@ -30,7 +31,6 @@ import {
   fixedToast,
   reportLabels,
 } from "./doctorView";
-import { IntentDialog } from "./FixDialogs";
 import { doctorReportText } from "./report";
 
 /** The report is reused for ten minutes; the rail reads the same cache entry. */
@@ -234,6 +234,7 @@ export function DoctorPage() {
         <IntentDialog
           agent={dialog.agent}
           copy={dialog.copy}
+          changes
           onCancel={close}
           onConfirm={() => {
             const { agent } = dialog;

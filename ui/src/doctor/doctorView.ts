@@ -262,30 +262,3 @@ export function copyToast(copied: boolean): NewToast {
     ? { tone: "success", message: lookupMessage("doctor.copied") }
     : { tone: "warning", message: lookupMessage("doctor.copyFailed") };
 }
-
-export interface IntentTexts {
-  title: string;
-  description: string;
-  points: { title: string; body: string; warning: boolean }[];
-  footnote: string | undefined;
-  confirm: string;
-  /** While the look at the changes loads. */
-  loading: string;
-}
-
-/** The agent's connect confirmation before a fix, with the agent's name in its texts. */
-export function intentTexts(copy: DialogCopy, name: string): IntentTexts {
-  const params = { name };
-  return {
-    title: lookupMessage(copy.title, params),
-    description: lookupMessage(copy.description, params),
-    points: copy.points.map((point) => ({
-      title: lookupMessage(point.title, params),
-      body: lookupMessage(point.body, params),
-      warning: point.warning,
-    })),
-    footnote: copy.footnote === undefined ? undefined : lookupMessage(copy.footnote, params),
-    confirm: lookupMessage(copy.confirm, params),
-    loading: lookupMessage("main.changes.loading"),
-  };
-}

@@ -25,7 +25,6 @@ export {
   type DialogIcon,
   type DialogProps,
 } from "./Dialog";
-export { SignInDialog } from "./SignInDialog";
 export { SignInPrompt } from "./SignInPrompt";
 export { Waiting } from "./Waiting";
 export { NavRow, type NavRowProps, type NavTone } from "./NavRow";

@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { Overview } from "../client/records";
 import { ShellError } from "../client/errors";
+import { createSignOutStore } from "../settings/signOut";
 import { createApp, type App } from "../state/app";
 import { windowCache } from "../state/loader";
 import { account, agent, fakeApi, overview, settle, testPage } from "../state/testing";
@@ -19,7 +20,7 @@ async function mount(shown?: Overview, page = testPage()) {
   void app.actions.refresh();
   render(
     <PageRoot page={page} app={app} openLink={() => undefined}>
-      <MainApp />
+      <MainApp signOutRun={createSignOutStore()} />
     </PageRoot>,
   );
   if (shown !== undefined) {
@@ -244,6 +245,116 @@ describe("the settings", () => {
     fireEvent.click(within(rail).getByRole("button", { name: "Back" }));
     expect(app.store.getSnapshot().settings).toBeNull();
     expect(screen.getByRole("navigation", { name: "Apps" })).toBeInTheDocument();
+  });
+});
+
+describe("the settings without an overview", () => {
+  const failure = new ShellError({ kind: "spawn", detail: "no such file" });
+
+  it.each([
+    ["loading", false],
+    ["failed", true],
+  ] as const)("open while the overview is %s", async (_status, fails) => {
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const { app, fake } = await mount();
+    if (fails) {
+      await act(async () => {
+        fake.of("overview")[0]!.reply.reject(failure);
+        await settle();
+      });
+    }
+    act(() => app.actions.openSettings());
+    const rail = await screen.findByRole("navigation", { name: "Settings" });
+    expect(await screen.findByRole("combobox", { name: "Language" })).toBeInTheDocument();
+
+    fireEvent.click(within(rail).getByRole("button", { name: "About" }));
+    const cli = (await screen.findByText("yut command line")).closest(".list-row") as HTMLElement;
+    expect(within(cli).getByText("—")).toBeInTheDocument();
+
+    fireEvent.click(within(rail).getByRole("button", { name: "Routes" }));
+    await act(async () => {
+      fake
+        .of("routes")[0]!
+        .reply.resolve([
+          { id: "yut", name: "YutAI", source: "builtin", protocols: ["anthropic"], baseUrl: "" },
+        ]);
+      await settle();
+    });
+    expect(screen.getByText("Built-in route, used by default once you sign in")).toBeVisible();
+    expect(screen.queryByRole("button", { name: "Sign in to YutAI" })).toBeNull();
+    expect(screen.queryAllByRole("alert")).toHaveLength(fails ? 1 : 0);
+
+    // Closing the settings leads back to the screen the overview's state gives.
+    fireEvent.click(within(rail).getByRole("button", { name: "Back" }));
+    expect(screen.queryByRole("navigation", { name: "Settings" })).toBeNull();
+    expect(document.querySelector(".screen")).toHaveTextContent(
+      fails ? "Could not start the yut command line." : "Loading status",
+    );
+
+    act(() => app.actions.openSettings("account"));
+    if (fails) {
+      const banner = await screen.findByRole("alert");
+      expect(banner).toHaveTextContent("Could not start the yut command line.");
+      fireEvent.click(within(banner).getByRole("button", { name: "Retry" }));
+      expect(fake.of("overview")).toHaveLength(2);
+    }
+    // Loading, the section says so in a row of its own.
+    expect(await screen.findByText("Loading status")).toHaveClass("list-row__note");
+  });
+});
+
+describe("a sign-out run", () => {
+  const answer = async (method: "overview" | "disconnect" | "logout", value: unknown) => {
+    await act(async () => {
+      const call = fake.of(method).at(-1)!;
+      if (value instanceof Error) call.reply.reject(value);
+      else call.reply.resolve(value);
+      await settle();
+    });
+  };
+  let fake: Awaited<ReturnType<typeof mount>>["fake"];
+  const connected = overview({
+    agents: [agent({ id: "codex", name: "Codex", connection: "connected" })],
+    account: account(),
+  });
+
+  it("outlives the settings: its failure is there to retry when they open again", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    vi.spyOn(console, "info").mockImplementation(() => undefined);
+    const mounted = await mount(connected);
+    const { app } = mounted;
+    fake = mounted.fake;
+    act(() => app.actions.openSettings("account"));
+    fireEvent.click(await screen.findByRole("button", { name: "Disconnect and clean up" }));
+    // A confirmation not yet given does not outlive the settings.
+    act(() => app.actions.closeSettings());
+    act(() => app.actions.openSettings("account"));
+    expect(await screen.findByRole("heading", { name: "Account" })).toBeInTheDocument();
+    expect(screen.queryByRole("dialog")).toBeNull();
+
+    fireEvent.click(screen.getByRole("button", { name: "Disconnect and clean up" }));
+    const confirm = within(screen.getByRole("dialog"));
+    fireEvent.click(confirm.getByRole("button", { name: "Disconnect and clean up" }));
+    expect(screen.getByRole("dialog", { name: "Working" })).toBeInTheDocument();
+
+    // A hand-over to an agent closes the settings while the run goes on.
+    act(() => app.actions.select("codex"));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    await answer("disconnect", {});
+    await answer("overview", connected);
+    await answer("logout", new Error("the sign-in file is locked"));
+    await answer("overview", connected);
+
+    act(() => app.actions.openSettings());
+    const failed = await screen.findByRole("dialog", { name: "Some steps did not finish" });
+    fireEvent.click(within(failed).getByRole("button", { name: "Retry" }));
+    expect(fake.of("logout")).toHaveLength(2);
+    expect(fake.of("disconnect")).toHaveLength(1);
+    await answer("logout", {});
+    await answer("overview", overview({ agents: connected.agents, account: null }));
+    const done = screen.getByRole("dialog", { name: "Cleanup complete" });
+    fireEvent.click(within(done).getByRole("button", { name: "Close" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
   });
 });
 

@@ -7,7 +7,8 @@ import { Titlebar } from "../kit/Titlebar";
 import { lookupMessage } from "../messages/lookup";
 import { failureText } from "../presentation/errors";
 import type { ThemeSetting } from "../settings/index";
-import { accountBanner, pageAgent, type AppState } from "../state/appState";
+import type { SignOutStore } from "../settings/signOut";
+import { accountBanner, pageAgent, type AppState, type SettingsSection } from "../state/appState";
 import { useActions, useAppSelector } from "../state/bindings";
 import { useBridge, useUpdates } from "../state/page";
 import { useUpdateAvailable } from "../state/useUpdate";
@@ -108,60 +109,81 @@ function ReadyLayout({
   toggle: () => void;
   logs: InstallLogsStore;
 }) {
-  const settings = useAppSelector(settingsOf);
   const updateAvailable = useUpdateAvailable(useUpdates());
-  const banner = settings === null ? accountBanner(overview) : undefined;
+  const banner = accountBanner(overview);
   return (
     <div className="main">
-      {settings === null ? (
-        <AgentRail
-          overview={overview}
-          collapsed={collapsed}
-          onToggle={toggle}
-          updateAvailable={updateAvailable}
-        />
-      ) : (
-        <Suspense
-          fallback={
-            <RailFrame
-              label={lookupMessage("settings.title")}
-              className="rail--settings"
-              collapsed={collapsed}
-              onToggle={toggle}
-            />
-          }
-        >
-          <SettingsRail
-            frame={RailFrame}
-            section={settings}
-            collapsed={collapsed}
-            onToggle={toggle}
-            updateAvailable={updateAvailable}
-          />
-        </Suspense>
-      )}
+      <AgentRail
+        overview={overview}
+        collapsed={collapsed}
+        onToggle={toggle}
+        updateAvailable={updateAvailable}
+      />
       <div className="main__content">
         {banner ? (
           <div className="main__banner" data-yut-drag-region="deep">
             <AccountBanner banner={banner} />
           </div>
         ) : null}
-        {settings === null ? (
-          <MainView logs={logs} />
-        ) : (
-          <div className="main__view">
-            <Suspense fallback={null}>
-              <SettingsPage section={settings} theme={theme} />
-            </Suspense>
-          </div>
-        )}
+        <MainView logs={logs} />
       </div>
     </div>
   );
 }
 
-/** The main window's root view: loading, failed or ready, with the toasts always beside. */
-export function MainApp() {
+/**
+ * The settings rail and the open section. They stand whatever the overview's state: the sections
+ * that need it show its loading or failure themselves, so the language, the update check and the
+ * versions stay in reach while the companion program fails.
+ */
+function SettingsLayout({
+  section,
+  collapsed,
+  toggle,
+  signOutRun,
+}: {
+  section: SettingsSection;
+  collapsed: boolean;
+  toggle: () => void;
+  signOutRun: SignOutStore;
+}) {
+  const updateAvailable = useUpdateAvailable(useUpdates());
+  return (
+    <div className="main">
+      <Suspense
+        fallback={
+          <RailFrame
+            label={lookupMessage("settings.title")}
+            className="rail--settings"
+            collapsed={collapsed}
+            onToggle={toggle}
+          />
+        }
+      >
+        <SettingsRail
+          frame={RailFrame}
+          section={section}
+          collapsed={collapsed}
+          onToggle={toggle}
+          updateAvailable={updateAvailable}
+        />
+      </Suspense>
+      <div className="main__content">
+        <div className="main__view">
+          <Suspense fallback={null}>
+            <SettingsPage section={section} theme={theme} signOutRun={signOutRun} />
+          </Suspense>
+        </div>
+      </div>
+    </div>
+  );
+}
+
+/**
+ * The main window's root view: the settings while they are open, else loading, failed or ready;
+ * the toasts always beside. The sign-out machine is the window's, made once at start.
+ */
+export function MainApp({ signOutRun }: { signOutRun: SignOutStore }) {
   const overview = useAppSelector(overviewOf);
   const settings = useAppSelector(settingsOf);
   const actions = useActions();
@@ -176,7 +198,16 @@ export function MainApp() {
     closeSettings: actions.closeSettings,
   });
   let screen: ReactNode;
-  if (overview.status === "loading") screen = <LoadingScreen />;
+  if (settings !== null) {
+    screen = (
+      <SettingsLayout
+        section={settings}
+        collapsed={collapsed}
+        toggle={toggle}
+        signOutRun={signOutRun}
+      />
+    );
+  } else if (overview.status === "loading") screen = <LoadingScreen />;
   else if (overview.status === "failed") {
     screen = <FailedScreen error={overview.error} onRetry={() => void actions.refresh()} />;
   } else

@@ -14,6 +14,7 @@ import { createApp, type App } from "../state/app";
 import { readyOverview, watchedFiles } from "../state/appState";
 import { chooseFolderHandOff } from "../agent/operations";
 import { followShowings } from "../popover/follow";
+import { createSignOutStore } from "../settings/signOut";
 import { createUpdateController } from "../state/update";
 import { followChanges, watchRegistration } from "../state/watch";
 import { MainApp } from "./MainApp";
@@ -90,6 +91,9 @@ export function startPage(
     doc.defaultView?.addEventListener("focus", () => void updates.checkIfDue());
   }
 
+  // A sign-out run outlives the settings that started it: the main window keeps one for its life.
+  const signOutRun = createSignOutStore();
+
   const root = doc.getElementById("root");
   if (root === null) throw new Error("index.html has no #root");
   doc.documentElement.lang = language.language;
@@ -106,7 +110,7 @@ export function startPage(
             <PopoverApp />
           </Suspense>
         ) : (
-          <MainApp />
+          <MainApp signOutRun={signOutRun} />
         )}
       </PageRoot>
     </StrictMode>,

@@ -1,18 +1,9 @@
-import {
-  Button,
-  ErrorBanner,
-  Explained,
-  IconButton,
-  ListBox,
-  ListRow,
-  Section,
-  Spinner,
-} from "../kit/index";
+import { Button, Explained, IconButton, ListBox, ListRow, Section, Spinner } from "../kit/index";
 import { lookupMessage, lookupRef } from "../messages/lookup";
-import { failureText } from "../presentation/errors";
 import type { AppState } from "../state/appState";
 import { useActions, useAppSelector } from "../state/bindings";
 import { cleanupBlocked, signInRow } from "./account";
+import { OverviewFailed } from "./OverviewFailed";
 import type { SignOutKind, SignOutPlan } from "./signOut";
 
 const overviewOf = (state: AppState) => state.overview;
@@ -33,11 +24,7 @@ export function AccountSection({
       </ListBox>
     );
   }
-  if (overview.status === "failed") {
-    return (
-      <ErrorBanner failure={failureText(overview.error)} onRetry={() => void actions.refresh()} />
-    );
-  }
+  if (overview.status === "failed") return <OverviewFailed error={overview.error} />;
   const account = overview.overview.account;
   const row = signInRow(account);
   const blocked = cleanupBlocked(account, plan);

@@ -16,6 +16,7 @@ import { errorText, failureText } from "../presentation/errors";
 import type { AppState } from "../state/appState";
 import { useActions, useAppSelector, useLoader } from "../state/bindings";
 import { loadedValue } from "../state/loader";
+import { OverviewFailed } from "./OverviewFailed";
 import { RouteFormDialog } from "./RouteFormDialog";
 import { routeLists, type CustomRow } from "./routeList";
 
@@ -52,6 +53,8 @@ export function RoutesSection() {
 
   return (
     <>
+      {/* The lists come from the routes themselves; only the sign-in offer needs the overview. */}
+      {overview.status === "failed" ? <OverviewFailed error={overview.error} /> : null}
       <Section title={lookupMessage("settings.routes.yut")} className="settings__section">
         <ListBox>
           {lists.builtin.map((route) => (

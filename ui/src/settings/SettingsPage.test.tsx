@@ -21,6 +21,7 @@ import {
 } from "../state/testing";
 import { createUpdateController, type Clock } from "../state/update";
 import { SettingsPage } from "./SettingsPage";
+import { createSignOutStore } from "./signOut";
 
 interface Call {
   method: string;
@@ -76,7 +77,7 @@ async function mount(section: SettingsSection, shown: Overview, given = page()) 
   await app.actions.refresh();
   render(
     <PageRoot page={given.page} app={app} openLink={vi.fn()}>
-      <SettingsPage section={section} theme={theme} />
+      <SettingsPage section={section} theme={theme} signOutRun={createSignOutStore()} />
     </PageRoot>,
   );
   await act(settle);

@@ -1,9 +1,9 @@
-import { useId } from "react";
+import { useEffect, useId } from "react";
 import { Pane, PaneName } from "../kit/index";
 import { logError } from "../messages/logger";
 import { lookupMessage } from "../messages/lookup";
 import { readyOverview, type AppState, type SettingsSection } from "../state/appState";
-import { useActions, useAppSelector, useLocalStore } from "../state/bindings";
+import { useActions, useAppSelector, useStoreState } from "../state/bindings";
 import { AboutSection } from "./AboutSection";
 import { AccountSection } from "./AccountSection";
 import { GeneralSection } from "./GeneralSection";
@@ -11,13 +11,13 @@ import { RoutesSection } from "./RoutesSection";
 import { sectionLabel, type ThemeSetting } from "./sections";
 import { useBridge } from "../state/page";
 import {
-  CLOSED,
+  leftSettings,
   remainingSteps,
   runSignOut,
   signOutPlan,
-  signOutReducer,
   stepsOf,
   type SignOutStep,
+  type SignOutStore,
 } from "./signOut";
 import { SignOutDialog } from "./SignOutDialog";
 import { signOutDialog, type DialogRun } from "./signOutDialog";
@@ -28,16 +28,25 @@ const readyOf = (state: AppState) => readyOverview(state);
 export function SettingsPage({
   section,
   theme,
+  signOutRun: store,
 }: {
   section: SettingsSection;
   /** The theme lives with the window's shell, which applies it to both windows. */
   theme: ThemeSetting;
+  /** The window's sign-out machine, which outlives the page. */
+  signOutRun: SignOutStore;
 }) {
   const actions = useActions();
   const bridge = useBridge();
   const overview = useAppSelector(readyOf);
-  // Lives as long as the settings are open, whichever section shows.
-  const [signOut, store] = useLocalStore(signOutReducer, CLOSED);
+  const signOut = useStoreState(store);
+  useEffect(
+    () => () => {
+      const event = leftSettings(store.getSnapshot());
+      if (event !== null) store.dispatch(event);
+    },
+    [store],
+  );
   const headingId = useId();
   const plan = signOutPlan(overview);
 

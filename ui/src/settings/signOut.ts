@@ -3,7 +3,7 @@
 import type { Agent, Overview } from "../client/records";
 import type { OperationResult } from "../state/app";
 import { allows } from "../state/operation";
-import { machine, type MachineTable } from "../state/store";
+import { createStore, machine, type MachineTable, type Store } from "../state/store";
 
 export interface SignOutPlan {
   /** Agents YUT disconnects: those that need no restart first. */
@@ -111,6 +111,21 @@ export const signOutReducer = machine<SignOutState, SignOutEvent, Status>(
   (state) => state.status,
   table,
 );
+
+export type SignOutStore = Store<SignOutState, SignOutEvent>;
+
+/**
+ * The window's one sign-out machine. A run outlives the settings page that started it (a hand-over
+ * from the popover closes the settings), so its end or its failure is still there to see and retry.
+ */
+export function createSignOutStore(): SignOutStore {
+  return createStore(signOutReducer, CLOSED);
+}
+
+/** Leaving the settings drops a confirmation not yet given; a run, or how it ended, stays. */
+export function leftSettings(state: SignOutState): SignOutEvent | null {
+  return state.status === "confirming" ? { type: "close" } : null;
+}
 
 export type StepStatus = "done" | "current" | "failed" | "pending";
 

@@ -21,6 +21,7 @@ import { windowCache } from "../../state/loader";
 import { createUpdateController } from "../../state/update";
 import { agent, account, overview as makeOverview, sessionList } from "../../state/testing";
 import { PopoverApp } from "../../popover/PopoverApp";
+import { createSignOutStore } from "../../settings/signOut";
 import { MainApp } from "../MainApp";
 import { PageRoot } from "../PageRoot";
 import { installScrollMarker } from "../scrollMarker";
@@ -472,7 +473,7 @@ export function mount(query: URLSearchParams): void {
       app={app}
       openLink={() => undefined}
     >
-      {popover ? <PopoverApp /> : <MainApp />}
+      {popover ? <PopoverApp /> : <MainApp signOutRun={createSignOutStore()} />}
     </PageRoot>,
   );
   if (query.get("bench") === "flood") {

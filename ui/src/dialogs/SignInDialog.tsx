@@ -1,7 +1,6 @@
-// The one dialog every hand-over shows before it needs a YutAI sign-in: the agent page, the
-// diagnostics' fixes and any other view that would connect an agent to the gateway.
-import { AgentIcon } from "./AgentIcon";
-import { ConfirmDialog } from "./Dialog";
+// The dialog shown before an operation that needs a YutAI sign-in: on the agent page and before a
+// diagnostics fix.
+import { AgentIcon, ConfirmDialog } from "../kit/index";
 import { lookupMessage } from "../messages/lookup";
 
 export function SignInDialog({
