@@ -94,6 +94,13 @@ describe("uninstall dialog", () => {
       "main.dialog.uninstall.open",
       false,
     ],
+    // A removal a newer program reports: its point shows as its key rather than failing.
+    [
+      { removal: "recycle" as UninstallEntry["removal"] },
+      ["recycle", "kept"],
+      "main.dialog.uninstall.confirm",
+      true,
+    ],
   ])("%o", (fields, expected, confirm, danger) => {
     const model = uninstallDialog(app, entry(fields));
     expect(points(model)).toEqual(expected);

@@ -18,10 +18,12 @@ export {
   lookupRef,
   messageKey,
   pluralKey,
+  reportedKey,
   setPageLocale,
   type PageLocale,
   type MessageParams,
   type MessageRef,
+  type ReportedKey,
 } from "./lookup";
 export { type MessageKey } from "./tables";
 export {
