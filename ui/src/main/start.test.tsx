@@ -3,7 +3,7 @@ import { createBridge } from "../platform/bridge";
 import { createFakeIpc, type FakeIpc } from "../platform/fakeIpc";
 import { pageLanguage } from "../messages/language";
 import { logError, setLogSink } from "../messages/logger";
-import { settle } from "../state/testing";
+import { agent, overview, settle } from "../state/testing";
 import { startPage } from "./start";
 
 const english = pageLanguage(() => undefined, "en-US");
@@ -103,6 +103,33 @@ describe("start of the page", () => {
       await settle();
     });
     expect(document.querySelector(".popover")).not.toBeNull();
+  });
+
+  it("the popover shows a fault while it renders as its failure, logged, with a retry", async () => {
+    document.body.innerHTML = '<div id="root"></div>';
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    vi.spyOn(document, "hasFocus").mockReturnValue(true);
+    const { ipc, bridge } = bridgeFor("popover");
+    ipc.handle("size_popover", () => null);
+    // An agent without its list of surfaces, which the popover's rows are ordered by.
+    const agents = [{ ...agent({ id: "codex" }), surfaces: null }];
+    const data = overview({ agents: agents as never });
+    ipc.handle("yut", () => ({
+      code: 0,
+      stdout: JSON.stringify({ ok: true, protocol: 11, data }),
+      stderr: "",
+    }));
+    const logged: string[] = [];
+    await act(async () => {
+      startPage(bridge, english);
+      setLogSink((what) => logged.push(what));
+      await vi.dynamicImportSettled();
+      await settle();
+    });
+    expect(logged).toContain("popover: render failed");
+    const failure = document.querySelector(".popover.screen");
+    expect(failure?.textContent).toContain("An unexpected error occurred.");
+    expect(failure?.querySelector('button[aria-label="Retry"]')).not.toBeNull();
   });
 
   it("carries a navigation request from the popover to the main window's state", async () => {

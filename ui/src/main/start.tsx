@@ -21,6 +21,7 @@ import { PageRoot } from "./PageRoot";
 import { linkOpener } from "./openLink";
 import { installScrollMarker } from "./scrollMarker";
 import { watchTheme } from "./theme";
+import { ViewBoundary } from "./ViewBoundary";
 
 // Only the popover's window parses the popover's view. The main window's root stays in the entry,
 // so the main page's load takes in its first screen's code: the hidden popover's page loads once
@@ -102,9 +103,11 @@ export function startPage(
         openLink={linkOpener(bridge.openUrl)}
       >
         {popover ? (
-          <Suspense fallback={null}>
-            <PopoverApp />
-          </Suspense>
+          <ViewBoundary area="popover" className="popover">
+            <Suspense fallback={null}>
+              <PopoverApp />
+            </Suspense>
+          </ViewBoundary>
         ) : (
           <MainApp />
         )}
