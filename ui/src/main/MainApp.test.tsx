@@ -241,7 +241,10 @@ describe("the settings", () => {
     expect(await screen.findByRole("heading", { level: 1, name: "General" })).toBeInTheDocument();
     fireEvent.click(within(rail).getByRole("button", { name: "About Update available" }));
     expect(await screen.findByText("Version 0.5.0 is available.")).toBeInTheDocument();
-    fireEvent.click(within(rail).getByRole("button", { name: "Back" }));
+    // The way back stands in a list of its own, apart from the sections.
+    const back = within(rail).getByRole("button", { name: "Back" });
+    expect(within(back.closest("ul")!).getAllByRole("listitem")).toHaveLength(1);
+    fireEvent.click(back);
     expect(app.store.getSnapshot().settings).toBeNull();
     expect(screen.getByRole("navigation", { name: "Apps" })).toBeInTheDocument();
   });
