@@ -220,11 +220,13 @@ export function buttonLook(action: AgentAction): ButtonLook {
   };
 }
 
-/** The latest version of a form, from its first check that found an update. */
+/** The latest version of a form, from its first check that found an update and names it. */
 function latestOf(versions: readonly AgentVersion[], surface: Surface): string | null {
   return (
-    versions.find((entry) => entry.surface === surface && entry.check === "update-available")
-      ?.latest ?? null
+    versions.find(
+      (entry) =>
+        entry.surface === surface && entry.check === "update-available" && entry.latest !== null,
+    )?.latest ?? null
   );
 }
 
