@@ -36,4 +36,5 @@ export {
   type LoggedValue,
 } from "./logger";
 export { API_KEY_PREFIX } from "./api-key";
+export { type Toast } from "./toast";
 export * from "./families";
