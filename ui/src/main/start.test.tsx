@@ -25,6 +25,18 @@ function bridgeFor(label: string): { ipc: FakeIpc; bridge: ReturnType<typeof cre
   return { ipc, bridge: createBridge({ ipc, userAgent: WINDOWS_AGENT }) };
 }
 
+/** Starts the page and waits for its root view; gives what it logs from then on. */
+async function startLogged(bridge: ReturnType<typeof createBridge>): Promise<string[]> {
+  const logged: string[] = [];
+  await act(async () => {
+    startPage(bridge, english);
+    setLogSink((what) => logged.push(what));
+    await vi.dynamicImportSettled();
+    await settle();
+  });
+  return logged;
+}
+
 afterEach(() => {
   setLogSink(null);
   document.body.innerHTML = "";
@@ -73,6 +85,28 @@ describe("start of the page", () => {
     ]);
   });
 
+  it.each([
+    [
+      "main",
+      [
+        "overview: listening for changes failed",
+        "navigation: listening for the popover's requests failed",
+        "update: listening for changes failed",
+      ],
+    ],
+    ["popover", ["popover: listening for showings failed"]],
+  ])("the %s window logs a subscription the shell refuses as its own", async (label, expected) => {
+    document.body.innerHTML = '<div id="root"></div>';
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    vi.spyOn(document, "hasFocus").mockReturnValue(false);
+    const { ipc } = bridgeFor(label);
+    ipc.handle("size_popover", () => null);
+    const refusing = { ...ipc, listen: () => Promise.reject(new Error("not allowed")) };
+    const bridge = createBridge({ ipc: refusing, userAgent: WINDOWS_AGENT });
+    const logged = await startLogged(bridge);
+    expect(logged).toEqual(expect.arrayContaining(expected));
+  });
+
   it("the popover does not refresh while its document lacks the focus", async () => {
     document.body.innerHTML = '<div id="root"></div>';
     vi.spyOn(document, "hasFocus").mockReturnValue(false);
@@ -119,13 +153,7 @@ describe("start of the page", () => {
       stdout: JSON.stringify({ ok: true, protocol: 11, data }),
       stderr: "",
     }));
-    const logged: string[] = [];
-    await act(async () => {
-      startPage(bridge, english);
-      setLogSink((what) => logged.push(what));
-      await vi.dynamicImportSettled();
-      await settle();
-    });
+    const logged = await startLogged(bridge);
     expect(logged).toContain("popover: render failed");
     const failure = document.querySelector(".popover.screen");
     expect(failure?.textContent).toContain("An unexpected error occurred.");

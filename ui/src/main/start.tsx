@@ -84,10 +84,16 @@ export function startPage(
       pickFolder: () => bridge.pickFolder(),
       agents: () => readyOverview(app.store.getSnapshot())?.agents ?? [],
     };
-    bridge.onNavigate((value) => void chooseFolderHandOff(handOff, value));
+    bridge.onNavigate(
+      (value) => void chooseFolderHandOff(handOff, value),
+      (error) => logError("navigation: listening for the popover's requests failed", error),
+    );
     // The main window alone checks for updates; the controller lives as long as the page.
     updates.start();
-    bridge.onChanged(() => void updates.checkIfDue());
+    bridge.onChanged(
+      () => void updates.checkIfDue(),
+      (error) => logError("update: listening for changes failed", error),
+    );
     doc.defaultView?.addEventListener("focus", () => void updates.checkIfDue());
   }
 
