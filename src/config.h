@@ -1,6 +1,6 @@
 // The application configuration compiled into the program: product information, the two
-// windows, the pages' content security policy, the updater's settings, and the capabilities that
-// say which platform operations each window's page may invoke.
+// windows, the pages' content security policy, the updater's settings, the capabilities that
+// say which platform operations each window's page may invoke, and the gateway console's address.
 #pragma once
 #include <optional>
 #include <string>
@@ -59,6 +59,8 @@ struct AppConfig {
   std::string csp;
   UpdaterConfig updater;
   std::vector<Capability> capabilities;
+  // The model gateway's web console (https); the pages open it and the paths under it.
+  std::string console_url;
 };
 
 // The one configuration of this program.
@@ -78,7 +80,8 @@ Result<void> check_operation(const AppConfig &config, std::string_view window,
                              std::string_view operation);
 
 // Checks that the configuration is whole: both windows of the names table, a policy, an https
-// update endpoint with the release path, a key, and capabilities only for known windows.
+// update endpoint with the release path, a key, capabilities only for known windows, and an https
+// console address.
 Result<void> validate_config(const AppConfig &config);
 
 // An absolute https address with a host: the opener's scope and the pages' rule for leaving.

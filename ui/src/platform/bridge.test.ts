@@ -121,6 +121,16 @@ describe("bridge", () => {
   });
 
   it.each([
+    ["https://console.example", undefined, "https://console.example"],
+    ["https://console.example/", "wallet", "https://console.example/wallet"],
+    ["https://example.com/console", "keys", "https://example.com/console/keys"],
+  ] as const)("builds the console's pages on the shell's address %s", (address, page, url) => {
+    const { ipc } = setup();
+    const bridge = createBridge({ ipc: { ...ipc, consoleUrl: address }, userAgent: linuxView });
+    expect(bridge.consoleUrl(page)).toBe(url);
+  });
+
+  it.each([
     ["/home/ana/project", "/home/ana/project"],
     [null, null],
     ["", null],

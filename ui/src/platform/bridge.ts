@@ -14,6 +14,7 @@ import {
   type ShortcutModifier,
 } from "./facts";
 import type { YutIpc } from "./ipc";
+import { consolePage, type ConsolePage } from "./links";
 import { names } from "../client/names";
 import { createUpdater, type UpdaterAdapter } from "./updater";
 
@@ -39,6 +40,8 @@ export interface Bridge {
   readonly updater: UpdaterAdapter;
   /** The companion program's path as the About section shows it (home as "~"). */
   readonly programPathShown: string;
+  /** A page of the gateway's web console (the shell's setting), or the console itself. */
+  consoleUrl(page?: ConsolePage): string;
   /** Sets `data-platform` on the document's root element. */
   markPlatform(): void;
   /** Local storage, or nothing when it cannot be reached. */
@@ -165,6 +168,7 @@ export function createBridge({ ipc, userAgent, language, storage, doc }: BridgeE
       listen: (event, handler) => listen(event, "self", handler),
     }),
     programPathShown: cliProgramPath(pathStyle, "~"),
+    consoleUrl: (page) => consolePage(ipc.consoleUrl, page),
     markPlatform() {
       (doc ?? document).documentElement.setAttribute("data-platform", platform);
     },
