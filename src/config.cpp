@@ -19,6 +19,10 @@ namespace {
     "the release service's address and key are build settings (YUT_UPDATE_ENDPOINT, YUT_UPDATE_PUBKEY)"
 #endif
 
+#ifndef YUT_CONSOLE_URL
+#error "the gateway console's address is a build setting (YUT_CONSOLE_URL)"
+#endif
+
 constexpr std::string_view kReleasePath = "/desktop/alpha/latest.json";
 
 // The page bridge runs over the web channel, not the network; these are the only addresses a
@@ -66,6 +70,7 @@ AppConfig make_config() {
   config.updater.endpoints = {YUT_UPDATE_ENDPOINT};
   config.updater.pubkey = YUT_UPDATE_PUBKEY;
   config.updater.require_signed_version = true;
+  config.console_url = YUT_CONSOLE_URL;
 
   const Operations &op = names().operations;
   config.capabilities = {
@@ -156,6 +161,9 @@ Result<void> validate_config(const AppConfig &config) {
     if (find_window_config(config, capability.window) == nullptr) {
       return fail("capability for an unknown window \"" + capability.window + "\"");
     }
+  }
+  if (!is_https_url(config.console_url)) {
+    return fail("the console address must be an https address");
   }
   return {};
 }

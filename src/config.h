@@ -1,6 +1,6 @@
 // The application configuration compiled into the program: product information, the two
-// windows, the pages' content security policy, the updater's settings, and the capabilities that
-// say which platform operations each window's page may invoke.
+// windows, the pages' content security policy, the updater's settings, the capabilities that
+// say which platform operations each window's page may invoke, and the gateway console's address.
 #pragma once
 #include <optional>
 #include <string>
@@ -62,6 +62,8 @@ struct AppConfig {
   // The application icons, relative to the repository; only packaging reads them (a release
   // carries them beside the program). tools/make-icons makes them from icons/icon.svg.
   std::vector<std::string> icons;
+  // The model gateway's web console (https); the pages open it and the paths under it.
+  std::string console_url;
 };
 
 // The one configuration of this program.
@@ -81,7 +83,8 @@ Result<void> check_operation(const AppConfig &config, std::string_view window,
                              std::string_view operation);
 
 // Checks that the configuration is whole: both windows of the names table, a policy, an https
-// update endpoint with the release path, a key, and capabilities only for known windows.
+// update endpoint with the release path, a key, capabilities only for known windows, and an https
+// console address.
 Result<void> validate_config(const AppConfig &config);
 
 // An absolute https address with a host: the opener's scope and the pages' rule for leaving.

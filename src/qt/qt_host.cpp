@@ -17,6 +17,7 @@
 #include <QWebEngineProfile>
 #include <QWindow>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "bridge.h"
 #include "main_thread.h"
@@ -81,8 +82,13 @@ auto QtHost::with_window(std::string_view label, F work)
 
 void QtHost::create_windows(App &app) {
   app_ = &app;
+  // The console's address reaches every page with the bridge, as the window's label does.
+  const QString console_url =
+      QString::fromStdString(nlohmann::json(context_.config->console_url).dump());
   const QString bridge_script = read_resource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) +
-                                "\n" + read_resource(QStringLiteral(":/yut/shim.js"));
+                                "\n" +
+                                read_resource(QStringLiteral(":/yut/shim.js"))
+                                    .replace(QStringLiteral("__YUT_CONSOLE_URL__"), console_url);
   ShellWindow *first = nullptr;
   std::vector<QPointer<ShellWindow>> hidden;
   for (const WindowConfig &config : context_.config->windows) {

@@ -1,6 +1,7 @@
 // The page's bridge to the shell, defined before any page script runs. The shell puts the
-// window's label, as a JSON string, in place of __YUT_WINDOW_LABEL__.
-(function (label) {
+// window's label and the gateway console's address, as JSON strings, in place of
+// __YUT_WINDOW_LABEL__ and __YUT_CONSOLE_URL__.
+(function (label, consoleUrl) {
   "use strict";
   if (window.__YUT_IPC__) {
     return;
@@ -174,9 +175,15 @@
   }
 
   Object.defineProperty(window, "__YUT_IPC__", {
-    value: Object.freeze({ label: label, invoke: invoke, listen: listen, unlisten: unlisten }),
+    value: Object.freeze({
+      label: label,
+      consoleUrl: consoleUrl,
+      invoke: invoke,
+      listen: listen,
+      unlisten: unlisten,
+    }),
     writable: false,
     configurable: false,
   });
   connect();
-})(__YUT_WINDOW_LABEL__);
+})(__YUT_WINDOW_LABEL__, __YUT_CONSOLE_URL__);

@@ -24,6 +24,11 @@ describe("a running application", () => {
     assert.equal(await app.pages.popover.evaluate(() => window.__YUT_IPC__.label), "popover");
     for (const page of Object.values(app.pages)) {
       assert.equal(page.url(), "app://localhost/index.html");
+      // The gateway console's address is the build's setting, here its default.
+      assert.equal(
+        await page.evaluate(() => window.__YUT_IPC__.consoleUrl),
+        "https://console.yut.invalid",
+      );
       // The policy is set in the page itself.
       const policy = await page.evaluate(
         () => document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content,

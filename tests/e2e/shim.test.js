@@ -52,7 +52,10 @@ function load(label, shell, { ready = true } = {}) {
   if (ready) {
     context.qt = { webChannelTransport: {} };
   }
-  vm.runInNewContext(source.replaceAll("__YUT_WINDOW_LABEL__", JSON.stringify(label)), context);
+  const script = source
+    .replaceAll("__YUT_WINDOW_LABEL__", JSON.stringify(label))
+    .replaceAll("__YUT_CONSOLE_URL__", JSON.stringify("https://console.test"));
+  vm.runInNewContext(script, context);
   return { ipc: context.window.__YUT_IPC__, context };
 }
 

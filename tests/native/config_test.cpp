@@ -50,6 +50,7 @@ TEST(AppConfig, PolicyAndUpdater) {
   EXPECT_TRUE(config.updater.endpoints[0].ends_with("/desktop/alpha/latest.json"));
   EXPECT_EQ(config.updater.pubkey.size(), 152u);
   EXPECT_TRUE(config.updater.require_signed_version);
+  EXPECT_TRUE(is_https_url(config.console_url));
 }
 
 TEST(AppConfig, CapabilitiesPerWindow) {
@@ -84,6 +85,12 @@ TEST(AppConfig, ValidationCatchesIncompleteConfigurations) {
   config = app_config();
   config.capabilities.push_back({"settings", {"dialog.open"}});
   EXPECT_FALSE(validate_config(config));
+  for (const char *console : {"http://console.example", "console.example", ""}) {
+    config = app_config();
+    config.console_url = console;
+    EXPECT_EQ(validate_config(config).error(), "the console address must be an https address")
+        << console;
+  }
 }
 
 TEST(Addresses, HttpsAndNavigation) {

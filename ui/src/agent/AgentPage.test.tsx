@@ -4,7 +4,16 @@ import type { Agent, Overview } from "../client/records";
 import { PageRoot } from "../main/PageRoot";
 import { createApp } from "../state/app";
 import { windowCache } from "../state/loader";
-import { agent, captureLogs, fakeApi, overview, settle, testPage } from "../state/testing";
+import {
+  agent,
+  agentConfig,
+  captureLogs,
+  fakeApi,
+  overview,
+  sessionList,
+  settle,
+  testPage,
+} from "../state/testing";
 import { AgentPage } from "./AgentPage";
 import { ModelPicker } from "./ModelPicker";
 
@@ -31,7 +40,7 @@ async function mount(shown: Agent, fields: Partial<Overview> = {}) {
   return { fake, app };
 }
 
-captureLogs();
+const logs = captureLogs();
 beforeEach(() => {
   windowCache.entries.clear();
   windowCache.pending.clear();
@@ -84,6 +93,64 @@ describe("agent page", () => {
       await settle();
     });
     expect(screen.getByRole("button", { name: /Open app/ })).toBeEnabled();
+  });
+});
+
+describe("values a newer or older program reports", () => {
+  // A configuration item's state, a preference's moment and a session's blocked reason that the
+  // message tables do not know.
+  const config = agentConfig({
+    items: [
+      {
+        key: "model_provider",
+        value: "yut",
+        current: null,
+        group: "gateway",
+        purpose: { text: "Sends requests through YutAI" },
+        state: "stale" as "edited",
+      },
+    ],
+    fields: [
+      {
+        key: "approval",
+        label: "Approval",
+        description: "When to ask",
+        applies: "on-reboot" as "restart",
+        value: "ask",
+        resolved: null,
+        editable: true,
+        reason: null,
+        options: [
+          { value: "ask", label: "Ask", supported: true, reason: null, note: null, risk: "low" },
+        ],
+      },
+    ],
+  });
+
+  it("show as their keys, and the page goes on", async () => {
+    const shown = agent({
+      ...codex,
+      connection: "connected",
+      configFile: "/home/ann/.codex/config.toml",
+    });
+    const { fake } = await mount(shown);
+    await act(async () => {
+      fake.of("config")[0]!.reply.resolve(config);
+      fake
+        .of("sessions")[0]!
+        .reply.resolve(
+          sessionList("codex", [
+            { id: "s1", dir: "/work/app", title: "Fix", blocked: "locked" as "missing-dir" },
+          ]),
+        );
+      await settle();
+    });
+    expect(screen.getByText(/config\.prefs\.applies\.on-reboot/)).toBeInTheDocument();
+    await userEvent.click(screen.getByRole("button", { name: /YUT changed 1 setting/ }));
+    expect(screen.getByText("config.item.state.stale")).toBeInTheDocument();
+    await userEvent.click(screen.getByRole("button", { name: /^app/ }));
+    expect(screen.getAllByText("main.sessions.blocked.locked").length).toBeGreaterThan(0);
+    expect(logs.logged).toEqual([]);
   });
 });
 

@@ -22,7 +22,7 @@ import {
   type IconName,
 } from "../kit/index";
 import { failureText } from "../presentation/errors";
-import { lookupMessage, lookupRef, messageKey } from "../messages/lookup";
+import { lookupMessage, lookupRef } from "../messages/lookup";
 import {
   configGroups,
   configNote,
@@ -105,7 +105,7 @@ function SummaryBody({ config, id }: { config: AgentConfig; id: string }) {
                     {item.purpose.text}
                     {item.state === undefined ? null : (
                       <span className="config__badge config__badge--warning">
-                        {lookupMessage(messageKey(itemStateKey(item.state)))}
+                        {lookupMessage(itemStateKey(item.state))}
                       </span>
                     )}
                     {item.onDisconnect === "keep" ? (

@@ -14,7 +14,7 @@ import {
   triState,
   type IconName,
 } from "../kit/index";
-import { lookupMessage, lookupRef, messageKey, pluralKey } from "../messages/lookup";
+import { lookupMessage, lookupRef, pluralKey } from "../messages/lookup";
 import { displayPath, relativeTime } from "../presentation/format";
 import {
   allUnknown,
@@ -356,7 +356,7 @@ function Failures({
         <span key={failure.id} className="note note--small">
           {failure.title ?? lookupMessage("main.sessions.untitled")}{" "}
           <span className="sessions__why">
-            {lookupMessage(messageKey(deleteReasonKey(failure.reason)), {
+            {lookupMessage(deleteReasonKey(failure.reason), {
               name: agentName,
               code: failure.reason,
             })}
@@ -452,9 +452,7 @@ export function ProjectsAndSessions(props: ProjectsProps) {
             {lookupRef(bar.count)}
           </span>
           <Explained
-            reason={
-              bar.remove.blocked === null ? null : lookupMessage(messageKey(bar.remove.blocked))
-            }
+            reason={bar.remove.blocked === null ? null : lookupMessage(bar.remove.blocked)}
           >
             <Button
               size="small"
@@ -471,7 +469,7 @@ export function ProjectsAndSessions(props: ProjectsProps) {
             icon="close"
             size="small"
             label={lookupMessage("main.delete.clear")}
-            reason={bar.clearBlocked === null ? null : lookupMessage(messageKey(bar.clearBlocked))}
+            reason={bar.clearBlocked === null ? null : lookupMessage(bar.clearBlocked)}
             disabled={bar.clearBlocked !== null}
             onClick={() => send({ type: "cleared" })}
           />

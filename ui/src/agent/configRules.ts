@@ -2,7 +2,7 @@
 // preference row shows and allows, what picking an option does, how a session continues, and
 // which models the picker offers.
 import type { FieldOption, PreferenceField } from "../client/records";
-import { lookupMessage, messageKey, type MessageRef } from "../messages/lookup";
+import { lookupMessage, reportedKey, type MessageRef } from "../messages/lookup";
 import type { MessageKey } from "../messages/tables";
 import {
   appliesKey,
@@ -31,11 +31,7 @@ export function preferenceRow(
   const chips: MessageKey[] = [];
   if (current?.risk === "high") chips.push("config.prefs.highRisk");
   if (optionUnsupported(current)) chips.push("config.prefs.unsupported");
-  const detail = [
-    field.description,
-    lookupMessage(messageKey(appliesKey(field.applies))),
-    resolvedNote(field),
-  ]
+  const detail = [field.description, lookupMessage(appliesKey(field.applies)), resolvedNote(field)]
     .filter((part): part is string => part !== undefined && part !== "")
     .join(" · ");
   const first = field.editable
@@ -93,7 +89,8 @@ export function sessionControl(item: SessionItem, routeName: string | null): Ses
       };
     }
     case "none":
-      return { button: null, note: { key: messageKey(`main.sessions.blocked.${next.reason}`) } };
+      // Only some reasons have a text of their own; the others show as their key.
+      return { button: null, note: { key: reportedKey(`main.sessions.blocked.${next.reason}`) } };
   }
 }
 

@@ -268,6 +268,20 @@ describe("changeField", () => {
     expect(ctx.toasts[1]!.message).toContain("Sandbox (off)");
   });
 
+  it.each([
+    ["the reply's moment", { applies: "on-reboot" }, field, "config.prefs.applies.on-reboot"],
+    ["the field's moment", {}, { ...field, applies: "later" }, "config.prefs.applies.later"],
+  ])("names %s that the tables lack by its key", async (_n, reply, shown, key) => {
+    const ctx = context({
+      setField: vi.fn(async () => ({ ok: true, value: { conflicts: [], ...reply } })),
+    });
+    const changed = shown as PreferenceField;
+    expect(await changeField(ctx, codex, changed, option)).toEqual([]);
+    expect(ctx.toasts).toHaveLength(1);
+    expect(ctx.toasts[0]).toMatchObject({ tone: "success" });
+    expect(ctx.toasts[0]!.message).toContain(key);
+  });
+
   it("reports a failed change as a warning and gives null", async () => {
     const ctx = context({ setField: vi.fn(async () => ({ ok: false, error: new Error("no") })) });
     expect(await changeField(ctx, codex, field, option)).toBeNull();

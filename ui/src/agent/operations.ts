@@ -14,7 +14,7 @@ import {
   type Surface,
 } from "../client/records";
 import { logError } from "../messages/logger";
-import { lookupMessage, messageKey, pluralKey } from "../messages/lookup";
+import { lookupMessage, pluralKey } from "../messages/lookup";
 import type { MessageKey } from "../messages/tables";
 import { appliesKey, conflictText } from "../presentation/config";
 import { offersUndo, standbyCopyFor, type Intent } from "../presentation/copy";
@@ -158,7 +158,7 @@ export async function changeField(
       name: agent.name,
       field: field.label,
       value: option.label,
-      applies: lookupMessage(messageKey(appliesKey(result.value.applies ?? field.applies))),
+      applies: lookupMessage(appliesKey(result.value.applies ?? field.applies)),
     });
     return conflictsOf(context, result.value);
   } catch (error) {
@@ -194,7 +194,7 @@ export async function switchRoute(
     if (!result.ok) return;
     success(
       context,
-      route === "own" ? messageKey(standbyCopyFor(agent.id).switched) : "main.toast.routeSwitched",
+      route === "own" ? standbyCopyFor(agent.id).switched : "main.toast.routeSwitched",
       params,
     );
   } catch (error) {

@@ -94,6 +94,13 @@ describe("uninstall dialog", () => {
       "main.dialog.uninstall.open",
       false,
     ],
+    // A removal a newer program reports: its point shows as its key rather than failing.
+    [
+      { removal: "recycle" as UninstallEntry["removal"] },
+      ["recycle", "kept"],
+      "main.dialog.uninstall.confirm",
+      true,
+    ],
   ])("%o", (fields, expected, confirm, danger) => {
     const model = uninstallDialog(app, entry(fields));
     expect(points(model)).toEqual(expected);
@@ -187,6 +194,15 @@ describe("versions line", () => {
       "Desktop app 3.1 (update 3.2 available) · Command line 1.0",
     ],
     [{ surfaces: ["desktop", "cli"], appVersion: null, cliVersion: null }, [], "Installed"],
+    // A check that found an update without naming it gives way to one that names it.
+    [
+      { cliVersion: "1.2.0" },
+      [
+        { surface: "cli", check: "update-available", latest: null, fresh: true },
+        update("cli", "1.4.0"),
+      ],
+      "Installed 1.2.0 (update 1.4.0 available)",
+    ],
   ])("%o", (fields, versions, expected) => {
     expect(texts(agent({ id: "x", ...fields }), versions)).toBe(expected);
   });

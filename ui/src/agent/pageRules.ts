@@ -2,7 +2,7 @@
 // operation, what the dialogs and the more menu say, how an action is drawn, the version line and
 // the install stage text.
 import type { Agent, AgentRoute, AgentVersion, Surface } from "../client/records";
-import { messageKey, type MessageRef } from "../messages/lookup";
+import { messageKey, reportedKey, type MessageRef } from "../messages/lookup";
 import type { MessageKey } from "../messages/tables";
 import { intentDialog, switchPoints, type DialogCopy, type Intent } from "../presentation/copy";
 import type { ActionStatus, AgentAction, RouteTarget } from "./actions";
@@ -69,9 +69,10 @@ export function uninstallDialog(agent: Agent, entry: UninstallEntry): UninstallD
   const params = { name: agent.name, path: agent.appPath ?? agent.name };
   return {
     title: { key: `main.dialog.uninstall.title.${entry.surface}`, params: { name: agent.name } },
+    // The first point is named by the removal the program reports.
     points: names.map((point) => ({
-      title: { key: messageKey(`main.dialog.uninstall.${point}.title`), params },
-      body: { key: messageKey(`main.dialog.uninstall.${point}.body`), params },
+      title: { key: reportedKey(`main.dialog.uninstall.${point}.title`), params },
+      body: { key: reportedKey(`main.dialog.uninstall.${point}.body`), params },
       warning: false,
     })),
     confirm: settings ? "main.dialog.uninstall.open" : "main.dialog.uninstall.confirm",
@@ -219,11 +220,13 @@ export function buttonLook(action: AgentAction): ButtonLook {
   };
 }
 
-/** The latest version of a form, from its first check that found an update. */
+/** The latest version of a form, from its first check that found an update and names it. */
 function latestOf(versions: readonly AgentVersion[], surface: Surface): string | null {
   return (
-    versions.find((entry) => entry.surface === surface && entry.check === "update-available")
-      ?.latest ?? null
+    versions.find(
+      (entry) =>
+        entry.surface === surface && entry.check === "update-available" && entry.latest !== null,
+    )?.latest ?? null
   );
 }
 

@@ -88,6 +88,18 @@ describe("diagnostics page", () => {
     expect(screen.getByText("Kilo Code is not working.")).toBeInTheDocument();
   });
 
+  it("shows a report without checks as empty, with no counts and with the note", async () => {
+    const { answer } = await mount();
+    await answer("doctor", { ...REPORT, checks: [] });
+    expect(screen.getByText("No results")).toBeInTheDocument();
+    expect(screen.queryByRole("group", { name: "Results" })).not.toBeInTheDocument();
+    expect(
+      screen.getByText(
+        "The report does not include your full API key, so you can send it to support.",
+      ),
+    ).toBeInTheDocument();
+  });
+
   it("fixes an agent in one click, reports it and checks again", async () => {
     const { fake, app, answer, refreshWith } = await mount();
     await answer("doctor", REPORT);

@@ -152,11 +152,14 @@ export function DoctorPage() {
       break;
     case "empty":
       body = (
-        <EmptyState
-          title={content.title}
-          body={content.body}
-          action={<Button onClick={recheck}>{content.action}</Button>}
-        />
+        <>
+          <EmptyState
+            title={content.title}
+            body={content.body}
+            action={<Button onClick={recheck}>{content.action}</Button>}
+          />
+          <p className="note">{content.footnote}</p>
+        </>
       );
       break;
     case "checks":

@@ -200,7 +200,12 @@ describe("diagnostics page", () => {
       "no checks",
       { status: "ready", value: { ...report, checks: [] }, at: NOW },
       { counts: [] },
-      { kind: "empty", title: "No results", action: "Check again" },
+      {
+        kind: "empty",
+        title: "No results",
+        action: "Check again",
+        footnote: "The report does not include your full API key, so you can send it to support.",
+      },
     ],
   ])("%s", (_name, state, header, content) => {
     const shown = view({ report: state });

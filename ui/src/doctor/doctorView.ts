@@ -123,7 +123,7 @@ export interface DoctorHeader {
 export type DoctorContent =
   | { kind: "loading"; status: string }
   | { kind: "failed"; failure: FailureText }
-  | { kind: "empty"; title: string; body: string; action: string }
+  | { kind: "empty"; title: string; body: string; action: string; footnote: string }
   | { kind: "checks"; sections: CheckSectionView[]; footnote: string };
 
 export interface FixFailure {
@@ -226,6 +226,7 @@ export function doctorView(input: DoctorInput): DoctorView {
       title: lookupMessage("doctor.empty.title"),
       body: lookupMessage("doctor.empty.body"),
       action: lookupMessage("doctor.recheck"),
+      footnote: lookupMessage("doctor.footnote"),
     };
   } else {
     content = {

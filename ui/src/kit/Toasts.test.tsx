@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
-import { Toasts, type Toast } from "./Toasts";
+import type { Toast } from "../messages/toast";
+import { Toasts } from "./Toasts";
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());

@@ -1,19 +1,10 @@
 import { useEffect } from "react";
 import { lookupMessage } from "../messages/lookup";
+import type { Toast } from "../messages/toast";
 import { cx } from "./classes";
 import { Button } from "./Button";
 import { Icon } from "./icons";
 import { IconButton } from "./IconButton";
-
-/** A toast as the stack shows it. */
-export interface Toast {
-  id: number;
-  tone: "success" | "warning";
-  message: string;
-  /** Stays until dismissed. */
-  lasting?: boolean;
-  action?: { label: string; run: () => void };
-}
 
 /** How long a toast stays by itself; one with an action stays longer to give time to use it. */
 export const TOAST_MS = 5_000;

@@ -3,9 +3,9 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import type { LoginResult } from "../client/records";
 import { logError } from "../messages/logger";
 import { checkHttps } from "../platform/bridge";
-import { consoleUrl } from "../platform/links";
 import { readyOverview, type AppState } from "../state/appState";
 import { useActions, useAppSelector, useLocalStore } from "../state/bindings";
+import { useBridge } from "../state/page";
 import { initialLogin, loginReducer, mayStart } from "./loginMachine";
 import { loginView, signedInToast, type KeyFormView } from "./loginView";
 
@@ -36,6 +36,7 @@ function KeyForm({
   onSubmit: () => void;
   takeFocus: boolean;
 }) {
+  const { consoleUrl } = useBridge();
   const input = useRef<HTMLInputElement>(null);
   useEffect(() => {
     if (takeFocus) input.current?.focus();

@@ -4,10 +4,10 @@ import { ExternalLink } from "../kit/ExternalLink";
 import { IconButton } from "../kit/IconButton";
 import type { IconName } from "../kit/icons";
 import { lookupMessage } from "../messages/lookup";
-import { consoleUrl } from "../platform/links";
 import { formatMoney } from "../presentation/format";
 import type { AccountBanner as Banned } from "../state/appState";
 import { useActions } from "../state/bindings";
+import { useBridge } from "../state/page";
 
 const LOOK: Record<Banned["kind"], { tone: BannerTone; icon: IconName }> = {
   "signed-out": { tone: "danger", icon: "alert" },
@@ -26,6 +26,7 @@ function bannerParams(banner: Banned): Record<string, string | number> | undefin
 
 export function AccountBanner({ banner }: { banner: Banned }) {
   const actions = useActions();
+  const { consoleUrl } = useBridge();
   const prefix = `banner.${banner.kind}` as const;
   const params = bannerParams(banner);
   const label = lookupMessage(`${prefix}.action`);

@@ -5,7 +5,7 @@ import { ShellError } from "../client/errors";
 import { createSignOutStore } from "../settings/signOut";
 import { createApp, type App } from "../state/app";
 import { windowCache } from "../state/loader";
-import { account, agent, fakeApi, overview, settle, testPage } from "../state/testing";
+import { account, agent, captureLogs, fakeApi, overview, settle, testPage } from "../state/testing";
 import { createUpdateController } from "../state/update";
 import { MainApp } from "./MainApp";
 import { PageRoot } from "./PageRoot";
@@ -43,7 +43,7 @@ const agents = [
   agent({ id: "grok", name: "Grok", connection: "absent", installed: false }),
 ];
 
-afterEach(() => vi.restoreAllMocks());
+const logs = captureLogs();
 
 beforeEach(() => {
   setWidth(1040);
@@ -242,7 +242,10 @@ describe("the settings", () => {
     expect(await screen.findByRole("heading", { level: 1, name: "General" })).toBeInTheDocument();
     fireEvent.click(within(rail).getByRole("button", { name: "About Update available" }));
     expect(await screen.findByText("Version 0.5.0 is available.")).toBeInTheDocument();
-    fireEvent.click(within(rail).getByRole("button", { name: "Back" }));
+    // The way back stands in a list of its own, apart from the sections.
+    const back = within(rail).getByRole("button", { name: "Back" });
+    expect(within(back.closest("ul")!).getAllByRole("listitem")).toHaveLength(1);
+    fireEvent.click(back);
     expect(app.store.getSnapshot().settings).toBeNull();
     expect(screen.getByRole("navigation", { name: "Apps" })).toBeInTheDocument();
   });
@@ -355,6 +358,44 @@ describe("a sign-out run", () => {
     const done = screen.getByRole("dialog", { name: "Cleanup complete" });
     fireEvent.click(within(done).getByRole("button", { name: "Close" }));
     expect(screen.queryByRole("dialog")).toBeNull();
+  });
+});
+
+describe("a view that fails to render", () => {
+  // A record the page cannot draw: its list of installs is missing.
+  const broken = agent({ id: "opencode", name: "OpenCode", installs: null as never });
+
+  it("shows its failure with a retry in its place, and the rail still switches agents", async () => {
+    const { app } = await mount(overview({ agents: [...agents, broken] }));
+    const rail = screen.getByRole("navigation", { name: "Apps" });
+    fireEvent.click(within(rail).getByRole("button", { name: "OpenCode" }));
+    expect(screen.getByRole("alert")).toHaveTextContent("An unexpected error occurred.");
+    expect(logs.logged).toEqual(["agent: render failed"]);
+
+    // Retry mounts the page again, which fails again while the record stays as it is.
+    fireEvent.click(screen.getByRole("button", { name: "Retry" }));
+    expect(screen.getByRole("alert")).toBeInTheDocument();
+    expect(logs.logged).toEqual(["agent: render failed", "agent: render failed"]);
+
+    fireEvent.click(within(rail).getByRole("button", { name: /^Claude Desktop/ }));
+    expect(screen.queryByRole("alert")).not.toBeInTheDocument();
+    expect(screen.getByRole("heading", { name: "Claude Desktop" })).toBeInTheDocument();
+    expect(app.store.getSnapshot().selected).toBe("claude-desktop");
+  });
+
+  it("shows the view again once a retry draws", async () => {
+    const { app, fake } = await mount(overview({ agents: [broken] }));
+    expect(screen.getByRole("alert")).toBeInTheDocument();
+    // The next overview carries the record whole; the failure stays until the retry.
+    const refreshed = app.actions.refresh();
+    await act(async () => {
+      fake.of("overview")[1]!.reply.resolve(overview({ agents: [{ ...broken, installs: [] }] }));
+      await refreshed;
+    });
+    expect(screen.getByRole("alert")).toBeInTheDocument();
+    fireEvent.click(screen.getByRole("button", { name: "Retry" }));
+    expect(screen.queryByRole("alert")).not.toBeInTheDocument();
+    expect(screen.getByRole("heading", { name: "OpenCode" })).toBeInTheDocument();
   });
 });
 

@@ -20,6 +20,7 @@ import { setTheme, themePreference } from "./theme";
 import { ToastStack } from "./ToastStack";
 import { useRailLayout } from "./useRailLayout";
 import { useShortcuts } from "./useShortcuts";
+import { ViewBoundary } from "./ViewBoundary";
 
 // The settings are not on the first screen: they load when first opened.
 const settingsModule = () => import("../settings/index");
@@ -30,7 +31,7 @@ const theme: ThemeSetting = { preference: themePreference, set: (choice) => setT
 const overviewOf = (state: AppState) => state.overview;
 const viewOf = (state: AppState) => state.view;
 const settingsOf = (state: AppState) => state.settings;
-const hasPageAgent = (state: AppState) => pageAgent(state) !== undefined;
+const pageAgentId = (state: AppState) => pageAgent(state)?.id;
 
 function LoadingScreen() {
   return (
@@ -84,16 +85,20 @@ const LoginPage = lazy(() => import("../login/LoginPage").then((m) => ({ default
  */
 function MainView({ logs }: { logs: InstallLogsStore }) {
   const view = useAppSelector(viewOf);
-  const showsAgent = useAppSelector(hasPageAgent);
+  const agentId = useAppSelector(pageAgentId);
   let page: ReactNode = null;
-  if (view === "agent") page = showsAgent ? <AgentPlace logs={logs} /> : <EmptyAgentScreen />;
+  if (view === "agent") {
+    page = agentId !== undefined ? <AgentPlace logs={logs} /> : <EmptyAgentScreen />;
+  }
   if (view === "doctor") page = <DoctorPage />;
   if (view === "models") page = <ModelsPage />;
   if (view === "usage") page = <UsagePage />;
   if (view === "login") page = <LoginPage />;
   return (
     <div className="main__view">
-      <Suspense fallback={null}>{page}</Suspense>
+      <ViewBoundary area={view} resetKey={view === "agent" ? `agent:${agentId}` : view}>
+        <Suspense fallback={null}>{page}</Suspense>
+      </ViewBoundary>
     </div>
   );
 }
@@ -170,9 +175,11 @@ function SettingsLayout({
       </Suspense>
       <div className="main__content">
         <div className="main__view">
-          <Suspense fallback={null}>
-            <SettingsPage section={section} theme={theme} signOutRun={signOutRun} />
-          </Suspense>
+          <ViewBoundary area="settings" resetKey={section}>
+            <Suspense fallback={null}>
+              <SettingsPage section={section} theme={theme} signOutRun={signOutRun} />
+            </Suspense>
+          </ViewBoundary>
         </div>
       </div>
     </div>

@@ -3,7 +3,7 @@ import { createBridge } from "../platform/bridge";
 import { createFakeIpc, type FakeIpc } from "../platform/fakeIpc";
 import { pageLanguage } from "../messages/language";
 import { logError, setLogSink } from "../messages/logger";
-import { settle } from "../state/testing";
+import { agent, overview, settle } from "../state/testing";
 import { startPage } from "./start";
 
 const english = pageLanguage(() => undefined, "en-US");
@@ -23,6 +23,18 @@ function bridgeFor(label: string): { ipc: FakeIpc; bridge: ReturnType<typeof cre
     ipc.handle(command, () => new Promise(() => undefined));
   }
   return { ipc, bridge: createBridge({ ipc, userAgent: WINDOWS_AGENT }) };
+}
+
+/** Starts the page and waits for its root view; gives what it logs from then on. */
+async function startLogged(bridge: ReturnType<typeof createBridge>): Promise<string[]> {
+  const logged: string[] = [];
+  await act(async () => {
+    startPage(bridge, english);
+    setLogSink((what) => logged.push(what));
+    await vi.dynamicImportSettled();
+    await settle();
+  });
+  return logged;
 }
 
 afterEach(() => {
@@ -73,6 +85,28 @@ describe("start of the page", () => {
     ]);
   });
 
+  it.each([
+    [
+      "main",
+      [
+        "overview: listening for changes failed",
+        "navigation: listening for the popover's requests failed",
+        "update: listening for changes failed",
+      ],
+    ],
+    ["popover", ["popover: listening for showings failed"]],
+  ])("the %s window logs a subscription the shell refuses as its own", async (label, expected) => {
+    document.body.innerHTML = '<div id="root"></div>';
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    vi.spyOn(document, "hasFocus").mockReturnValue(false);
+    const { ipc } = bridgeFor(label);
+    ipc.handle("size_popover", () => null);
+    const refusing = { ...ipc, listen: () => Promise.reject(new Error("not allowed")) };
+    const bridge = createBridge({ ipc: refusing, userAgent: WINDOWS_AGENT });
+    const logged = await startLogged(bridge);
+    expect(logged).toEqual(expect.arrayContaining(expected));
+  });
+
   it("the popover does not refresh while its document lacks the focus", async () => {
     document.body.innerHTML = '<div id="root"></div>';
     vi.spyOn(document, "hasFocus").mockReturnValue(false);
@@ -103,6 +137,27 @@ describe("start of the page", () => {
       await settle();
     });
     expect(document.querySelector(".popover")).not.toBeNull();
+  });
+
+  it("the popover shows a fault while it renders as its failure, logged, with a retry", async () => {
+    document.body.innerHTML = '<div id="root"></div>';
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    vi.spyOn(document, "hasFocus").mockReturnValue(true);
+    const { ipc, bridge } = bridgeFor("popover");
+    ipc.handle("size_popover", () => null);
+    // An agent without its list of surfaces, which the popover's rows are ordered by.
+    const agents = [{ ...agent({ id: "codex" }), surfaces: null }];
+    const data = overview({ agents: agents as never });
+    ipc.handle("yut", () => ({
+      code: 0,
+      stdout: JSON.stringify({ ok: true, protocol: 11, data }),
+      stderr: "",
+    }));
+    const logged = await startLogged(bridge);
+    expect(logged).toContain("popover: render failed");
+    const failure = document.querySelector(".popover.screen");
+    expect(failure?.textContent).toContain("An unexpected error occurred.");
+    expect(failure?.querySelector('button[aria-label="Retry"]')).not.toBeNull();
   });
 
   it("carries a navigation request from the popover to the main window's state", async () => {

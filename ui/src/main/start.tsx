@@ -22,6 +22,7 @@ import { PageRoot } from "./PageRoot";
 import { linkOpener } from "./openLink";
 import { installScrollMarker } from "./scrollMarker";
 import { watchTheme } from "./theme";
+import { ViewBoundary } from "./ViewBoundary";
 
 // Only the popover's window parses the popover's view. The main window's root stays in the entry,
 // so the main page's load takes in its first screen's code: the hidden popover's page loads once
@@ -84,10 +85,16 @@ export function startPage(
       pickFolder: () => bridge.pickFolder(),
       agents: () => readyOverview(app.store.getSnapshot())?.agents ?? [],
     };
-    bridge.onNavigate((value) => void chooseFolderHandOff(handOff, value));
+    bridge.onNavigate(
+      (value) => void chooseFolderHandOff(handOff, value),
+      (error) => logError("navigation: listening for the popover's requests failed", error),
+    );
     // The main window alone checks for updates; the controller lives as long as the page.
     updates.start();
-    bridge.onChanged(() => void updates.checkIfDue());
+    bridge.onChanged(
+      () => void updates.checkIfDue(),
+      (error) => logError("update: listening for changes failed", error),
+    );
     doc.defaultView?.addEventListener("focus", () => void updates.checkIfDue());
   }
 
@@ -106,9 +113,11 @@ export function startPage(
         openLink={linkOpener(bridge.openUrl)}
       >
         {popover ? (
-          <Suspense fallback={null}>
-            <PopoverApp />
-          </Suspense>
+          <ViewBoundary area="popover" className="popover">
+            <Suspense fallback={null}>
+              <PopoverApp />
+            </Suspense>
+          </ViewBoundary>
         ) : (
           <MainApp signOutRun={signOutRun} />
         )}

@@ -18,10 +18,12 @@ export {
   lookupRef,
   messageKey,
   pluralKey,
+  reportedKey,
   setPageLocale,
   type PageLocale,
   type MessageParams,
   type MessageRef,
+  type ReportedKey,
 } from "./lookup";
 export { type MessageKey } from "./tables";
 export {
@@ -34,4 +36,5 @@ export {
   type LoggedValue,
 } from "./logger";
 export { API_KEY_PREFIX } from "./api-key";
+export { type Toast } from "./toast";
 export * from "./families";

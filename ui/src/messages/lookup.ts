@@ -9,8 +9,14 @@ export type { MessageKey };
 
 export type MessageParams = Readonly<Record<string, string | number>>;
 
+/**
+ * A key built from a value the command line reports. A newer or older program may report a value
+ * the tables do not know, so such a key may name no text: it then shows as itself.
+ */
+export type ReportedKey = string & { readonly reported: true };
+
 /** A text handed to a view before it is looked up: a key and its parameters. */
-export type MessageRef = { key: MessageKey; params?: MessageParams };
+export type MessageRef = { key: MessageKey | ReportedKey; params?: MessageParams };
 
 const PLACEHOLDER = /\{([A-Za-z0-9_]+)\}/g;
 
@@ -32,10 +38,18 @@ export function hasMessage(key: string): key is MessageKey {
   return Object.prototype.hasOwnProperty.call(messageTables.en, key);
 }
 
-/** A key built from parts, checked against the tables: a built key that names no text is a fault. */
+/**
+ * A key built from the front end's own constants, checked against the tables: a built key that
+ * names no text is a fault. Keys built from reported values go through `reportedKey` instead.
+ */
 export function messageKey(text: string): MessageKey {
   if (!hasMessage(text)) throw new Error(`no message "${text}"`);
   return text;
+}
+
+/** A key built from a reported value: looked up like any other, shown as itself when unknown. */
+export function reportedKey(text: string): ReportedKey {
+  return text as ReportedKey;
 }
 
 /**
@@ -74,7 +88,7 @@ export function setPageLocale(locale: PageLocale): void {
 }
 
 /** The text of a key in the page's language on the window's platform. */
-export function lookupMessage(key: MessageKey, params?: MessageParams): string {
+export function lookupMessage(key: MessageKey | ReportedKey, params?: MessageParams): string {
   return lookupIn(pageLocale.language, pageLocale.platform, key, params);
 }
 

@@ -82,6 +82,10 @@ describe("speed cell", () => {
       { kind: "done", text: "TTFT —", title: "Time to first token — · Total — · Just now" },
     ],
     [
+      { status: "done", result: { model: "m", ok: false } as SpeedResult, at: NOW } as const,
+      { kind: "done", text: "TTFT —", title: "Time to first token — · Total — · Just now" },
+    ],
+    [
       {
         status: "failed",
         error: { code: "YUT_RATE_LIMITED", message: "Too many requests" },

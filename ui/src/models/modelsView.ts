@@ -56,7 +56,8 @@ export function speedCell(status: SpeedStatus, now: number): SpeedCell {
     case "running":
       return { kind: "running", label: lookupMessage("models.speed.testing") };
     case "done": {
-      const { ttftMs, totalMs, tokensPerSecond } = status.result;
+      // A figure the program left out reads as one it could not measure.
+      const { ttftMs = null, totalMs = null, tokensPerSecond = null } = status.result;
       const when = lookupRef(relativeTime(status.at, now));
       const first = lookupMessage("models.speed.first", { time: duration(ttftMs) });
       return {

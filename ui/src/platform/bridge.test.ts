@@ -121,6 +121,16 @@ describe("bridge", () => {
   });
 
   it.each([
+    ["https://console.example", undefined, "https://console.example"],
+    ["https://console.example/", "wallet", "https://console.example/wallet"],
+    ["https://example.com/console", "keys", "https://example.com/console/keys"],
+  ] as const)("builds the console's pages on the shell's address %s", (address, page, url) => {
+    const { ipc } = setup();
+    const bridge = createBridge({ ipc: { ...ipc, consoleUrl: address }, userAgent: linuxView });
+    expect(bridge.consoleUrl(page)).toBe(url);
+  });
+
+  it.each([
     ["/home/ana/project", "/home/ana/project"],
     [null, null],
     ["", null],
@@ -151,9 +161,10 @@ describe("bridge", () => {
   it("subscribes for every window or this window only", async () => {
     const { ipc, bridge } = setup("popover");
     const seen: unknown[] = [];
-    bridge.onChanged(() => seen.push("changed"));
-    bridge.onNavigate((request) => seen.push(request));
-    bridge.onPopoverShown((shown) => seen.push(shown));
+    const failed = vi.fn();
+    bridge.onChanged(() => seen.push("changed"), failed);
+    bridge.onNavigate((request) => seen.push(request), failed);
+    bridge.onPopoverShown((shown) => seen.push(shown), failed);
     await settle();
     expect(ipc.listeners.map(({ event, target }) => [event, target])).toEqual([
       ["yut://changed", "any"],
@@ -166,13 +177,38 @@ describe("bridge", () => {
       ipc.emit("yut://popover-shown", payload);
     }
     expect(seen).toEqual(["changed", { view: "login" }, true, false, false, false, false, false]);
+    expect(failed).not.toHaveBeenCalled();
+  });
+
+  it("hands a refused subscription to the subscriber's failure, once, and ending it is harmless", async () => {
+    const { ipc } = setup();
+    const refusal = new Error("not allowed");
+    const bridge = createBridge({
+      ipc: { ...ipc, listen: () => Promise.reject(refusal) },
+      userAgent: linuxView,
+    });
+    const failed = vi.fn();
+    const end = bridge.onChanged(() => undefined, failed);
+    const unhandled = vi.fn();
+    process.on("unhandledRejection", unhandled);
+    try {
+      await settle();
+      end();
+      end();
+      await settle();
+    } finally {
+      process.off("unhandledRejection", unhandled);
+    }
+    expect(failed.mock.calls).toEqual([[refusal]]);
+    expect(unhandled).not.toHaveBeenCalled();
   });
 
   it("ends a subscription asked to end before it stood, and hears nothing after", async () => {
     const { ipc, bridge } = setup();
     ipc.holdListens();
     const heard: unknown[] = [];
-    const end = bridge.subscribe("yut://changed", "any", (payload) => heard.push(payload));
+    const fail = (error: unknown) => heard.push(error);
+    const end = bridge.subscribe("yut://changed", "any", (payload) => heard.push(payload), fail);
     end();
     ipc.releaseListens();
     await settle();
@@ -180,7 +216,7 @@ describe("bridge", () => {
     expect(ipc.listeners).toEqual([]);
     expect(heard).toEqual([]);
 
-    const stop = bridge.subscribe("yut://changed", "any", (payload) => heard.push(payload));
+    const stop = bridge.subscribe("yut://changed", "any", (payload) => heard.push(payload), fail);
     await settle();
     ipc.emit("yut://changed", 2);
     stop();

@@ -14,11 +14,15 @@ import {
   type ShortcutModifier,
 } from "./facts";
 import type { YutIpc } from "./ipc";
+import { consolePage, type ConsolePage } from "./links";
 import { names } from "../client/names";
 import { createUpdater, type UpdaterAdapter } from "./updater";
 
 /** Who receives a subscription's events: every window's, or only this window's. */
 export type EventScope = "any" | "self";
+
+/** What a subscriber does with a subscription the shell refused. */
+export type ListenFailure = (error: unknown) => void;
 
 /** What the popover asks of the main window; the shell forwards it untouched. */
 export interface NavigationRequest {
@@ -36,14 +40,24 @@ export interface Bridge {
   readonly updater: UpdaterAdapter;
   /** The companion program's path as the About section shows it (home as "~"). */
   readonly programPathShown: string;
+  /** A page of the gateway's web console (the shell's setting), or the console itself. */
+  consoleUrl(page?: ConsolePage): string;
   /** Sets `data-platform` on the document's root element. */
   markPlatform(): void;
   /** Local storage, or nothing when it cannot be reached. */
   storage(): Storage | undefined;
   rememberedOverview(): Promise<Overview | null>;
-  /** Gives the ending function; ending before the subscription stands still ends it. */
-  subscribe(event: string, target: EventScope, handler: (payload: unknown) => void): () => void;
-  onChanged(handler: () => void): () => void;
+  /**
+   * Gives the ending function; ending before the subscription stands still ends it. A
+   * subscription the shell refuses goes to `onError`: the subscriber logs it as its own failure.
+   */
+  subscribe(
+    event: string,
+    target: EventScope,
+    handler: (payload: unknown) => void,
+    onError: ListenFailure,
+  ): () => void;
+  onChanged(handler: () => void, onError: ListenFailure): () => void;
   watchPaths(paths: readonly string[]): Promise<unknown>;
   /** The chosen folder, or null when nothing (or not one folder) was chosen. */
   pickFolder(): Promise<string | null>;
@@ -55,9 +69,9 @@ export interface Bridge {
   programPath(): Promise<string>;
   showMain(navigation: NavigationRequest | null): Promise<unknown>;
   /** This window's navigation requests, unchecked. */
-  onNavigate(handler: (request: unknown) => void): () => void;
+  onNavigate(handler: (request: unknown) => void, onError: ListenFailure): () => void;
   /** True only when the payload is exactly true. */
-  onPopoverShown(handler: (shown: boolean) => void): () => void;
+  onPopoverShown(handler: (shown: boolean) => void, onError: ListenFailure): () => void;
   hidePopover(): Promise<unknown>;
   /** Height in CSS pixels. */
   sizePopover(height: number): Promise<unknown>;
@@ -115,10 +129,19 @@ export function createBridge({ ipc, userAgent, language, storage, doc }: BridgeE
     };
   }
 
-  function subscribe(event: string, target: EventScope, handler: (payload: unknown) => void) {
+  function subscribe(
+    event: string,
+    target: EventScope,
+    handler: (payload: unknown) => void,
+    onError: ListenFailure,
+  ) {
     let ended = false;
+    // A refused subscription never stands: it is reported once, and ending it ends nothing.
     const standing = listen(event, target, (payload) => {
       if (!ended) handler(payload);
+    }).catch((error: unknown) => {
+      onError(error);
+      return () => undefined;
     });
     return () => {
       if (ended) return;
@@ -145,6 +168,7 @@ export function createBridge({ ipc, userAgent, language, storage, doc }: BridgeE
       listen: (event, handler) => listen(event, "self", handler),
     }),
     programPathShown: cliProgramPath(pathStyle, "~"),
+    consoleUrl: (page) => consolePage(ipc.consoleUrl, page),
     markPlatform() {
       (doc ?? document).documentElement.setAttribute("data-platform", platform);
     },
@@ -154,7 +178,8 @@ export function createBridge({ ipc, userAgent, language, storage, doc }: BridgeE
       return (parseRememberedOverview(text) as Overview | undefined) ?? null;
     },
     subscribe,
-    onChanged: (handler) => subscribe(names.events.changed, "any", () => handler()),
+    onChanged: (handler, onError) =>
+      subscribe(names.events.changed, "any", () => handler(), onError),
     watchPaths: (paths) => invoke(names.commands.watchPaths, { paths: [...paths] }),
     async pickFolder() {
       const chosen = await invoke(ops.dialogOpen, { directory: true, multiple: false });
@@ -175,9 +200,9 @@ export function createBridge({ ipc, userAgent, language, storage, doc }: BridgeE
       return cliProgramPath(pathStyle, home);
     },
     showMain: (navigation) => invoke(names.commands.showMain, { navigation }),
-    onNavigate: (handler) => subscribe(names.events.navigate, "self", handler),
-    onPopoverShown: (handler) =>
-      subscribe(names.events.popoverShown, "self", (payload) => handler(payload === true)),
+    onNavigate: (handler, onError) => subscribe(names.events.navigate, "self", handler, onError),
+    onPopoverShown: (handler, onError) =>
+      subscribe(names.events.popoverShown, "self", (payload) => handler(payload === true), onError),
     hidePopover: () => invoke(names.commands.hidePopover),
     sizePopover: (height) => invoke(names.commands.sizePopover, { height }),
     log: (what, detail) => invoke(names.commands.log, { what, detail: [...detail] }),

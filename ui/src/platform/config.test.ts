@@ -1,6 +1,7 @@
 import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { appConfig, buildChannel, channelLabel, releaseChannel } from "./config";
+import { DEFAULT_CONSOLE_URL } from "./links";
 
 describe("release channel", () => {
   it.each([
@@ -29,9 +30,14 @@ describe("release channel", () => {
 });
 
 describe("configuration copy", () => {
+  const build = readFileSync(resolve(__dirname, "../../../CMakeLists.txt"), "utf8");
+
   it("names the same release endpoint as the shell's build setting", () => {
-    const build = readFileSync(resolve(__dirname, "../../../CMakeLists.txt"), "utf8");
     const endpoint = /set\(YUT_UPDATE_ENDPOINT "([^"]*)"/.exec(build)?.[1];
     expect(appConfig.updater.endpoints).toEqual([endpoint]);
+  });
+
+  it("names the same default console as the shell's build setting", () => {
+    expect(/set\(YUT_CONSOLE_URL "([^"]*)"/.exec(build)?.[1]).toBe(DEFAULT_CONSOLE_URL);
   });
 });

@@ -34,6 +34,8 @@ export function createFakeIpc(label = "main"): FakeIpc {
 
   return {
     label,
+    // A console of its own, so that a view showing the build's default is caught.
+    consoleUrl: "https://console.test",
     calls,
     listeners,
     handle(command, handler) {

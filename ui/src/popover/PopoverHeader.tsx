@@ -2,7 +2,7 @@ import { Button } from "../kit/Button";
 import { ExternalLink } from "../kit/ExternalLink";
 import { BrandLogo } from "../kit/BrandLogo";
 import { lookupMessage } from "../messages/lookup";
-import { consoleUrl } from "../platform/links";
+import { useBridge } from "../state/page";
 import { balanceShown, type PopoverAction, type PopoverModel } from "./model";
 
 const SIGN_IN: PopoverAction = { type: "main", navigation: { view: "login" } };
@@ -14,6 +14,7 @@ export function PopoverHeader({
   model: PopoverModel | null;
   onAction: (action: PopoverAction) => void;
 }) {
+  const { consoleUrl } = useBridge();
   return (
     <header className="popover__header">
       <BrandLogo kind="wordmark" className="popover__logo" label={lookupMessage("app.title")} />

@@ -2,7 +2,7 @@
 import type { PageLanguage } from "../messages/language";
 import type { Bridge } from "../platform/bridge";
 import type { App } from "../state/app";
-import { onShown } from "./showing";
+import { onShown, showingsFailed } from "./showing";
 
 /** Every showing refreshes when due, or reloads the page after a language change elsewhere. */
 export function followShowings(
@@ -11,12 +11,14 @@ export function followShowings(
   language: Pick<PageLanguage, "changed">,
   reload: () => void,
 ): () => void {
-  return bridge.onPopoverShown((refresh) =>
-    onShown(refresh, {
-      refreshAfterChange: () => app.actions.refreshAfterChange(),
-      overviewStatus: () => app.store.getSnapshot().overview.status,
-      localeChanged: () => language.changed(),
-      reload,
-    }),
+  return bridge.onPopoverShown(
+    (refresh) =>
+      onShown(refresh, {
+        refreshAfterChange: () => app.actions.refreshAfterChange(),
+        overviewStatus: () => app.store.getSnapshot().overview.status,
+        localeChanged: () => language.changed(),
+        reload,
+      }),
+    showingsFailed,
   );
 }

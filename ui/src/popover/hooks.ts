@@ -5,6 +5,7 @@ import { logError } from "../messages/logger";
 import type { Store } from "../state/store";
 import { popoverKeyCommand } from "./keyboard";
 import type { PopoverShell } from "./shell";
+import { showingsFailed } from "./showing";
 import { popoverHeight } from "./sizing";
 import type { Expanded, ExpandedEvent, OpenStep, OpenStepEvent } from "./steps";
 
@@ -100,7 +101,7 @@ export function usePopoverReset(
         const focused = document.activeElement;
         if (focused instanceof HTMLElement) focused.blur();
         if (body.current !== null) body.current.scrollTop = 0;
-      }),
+      }, showingsFailed),
     [body, step, expanded, shell],
   );
 }

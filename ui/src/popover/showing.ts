@@ -1,4 +1,5 @@
 // What a showing of the popover asks for beyond resetting the view.
+import { logError } from "../messages/logger";
 import type { OverviewState } from "../state/appState";
 
 export type ShownDecision = "reload" | "refresh" | "nothing";
@@ -36,4 +37,9 @@ export function onShown(refresh: boolean, context: ShownContext): ShownDecision 
   if (decision === "reload") context.reload();
   else if (decision === "refresh") void context.refreshAfterChange();
   return decision;
+}
+
+/** A refused subscription to the showings: the popover would never reset or refresh on one. */
+export function showingsFailed(error: unknown): void {
+  logError("popover: listening for showings failed", error);
 }

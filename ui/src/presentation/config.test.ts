@@ -15,24 +15,11 @@ import {
 } from "./config";
 import { intentDialog, offersUndo, standbyCopyFor, switchPoints, copyFor } from "./copy";
 import { changesModel, whatHappensHeadline } from "./preview";
+import { agentConfig } from "../state/testing";
 
 const purpose = { text: "why" };
 
-function config(fields: Partial<AgentConfig> = {}): AgentConfig {
-  return {
-    file: "/home/ann/.codex/config.toml",
-    state: "intact",
-    items: [],
-    ownedFiles: [],
-    kept: [],
-    backup: null,
-    outdated: null,
-    changes: [],
-    models: null,
-    fields: [],
-    ...fields,
-  };
-}
+const config = agentConfig;
 
 const item = (key: string, group: AgentConfig["items"][number]["group"]) => ({
   key,

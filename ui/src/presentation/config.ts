@@ -10,7 +10,7 @@ import {
   type FieldOption,
   type PreferenceField,
 } from "../client/records";
-import { lookupMessage, type MessageRef } from "../messages/lookup";
+import { lookupMessage, reportedKey, type MessageRef, type ReportedKey } from "../messages/lookup";
 import { cutValue, lastSegment } from "./format";
 
 /** Icon names of the configuration groups. */
@@ -29,12 +29,14 @@ export function groupKey(group: ConfigGroup): `config.group.${ConfigGroup}` {
   return `config.group.${group}`;
 }
 
-export function appliesKey(applies: PreferenceField["applies"]): string {
-  return `config.prefs.applies.${applies}`;
+/** When a preference change applies; the program may report a moment the tables do not know. */
+export function appliesKey(applies: PreferenceField["applies"]): ReportedKey {
+  return reportedKey(`config.prefs.applies.${applies}`);
 }
 
-export function itemStateKey(state: NonNullable<ConfigItem["state"]>): string {
-  return `config.item.state.${state}`;
+/** A configuration item's state badge; the program may report a state the tables do not know. */
+export function itemStateKey(state: NonNullable<ConfigItem["state"]>): ReportedKey {
+  return reportedKey(`config.item.state.${state}`);
 }
 
 export interface Grouped<T> {

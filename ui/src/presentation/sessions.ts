@@ -2,7 +2,7 @@
 // by folder with what each folder offers to continue, paging, and the two small machines that
 // expand folders and select sessions for deletion.
 import type { DeleteResult, Recent, Session, SessionList } from "../client/records";
-import { pluralKey, type MessageRef } from "../messages/lookup";
+import { pluralKey, type MessageKey, type MessageRef } from "../messages/lookup";
 import type { LoadState } from "../state/loader";
 import { machine } from "../state/store";
 import { lastSegment } from "./format";
@@ -364,7 +364,7 @@ export function allUnknown(picked: readonly PickedSession[]): DeleteFailure[] {
   }));
 }
 
-const REASON_KEYS: Readonly<Record<string, string>> = {
+const REASON_KEYS: Readonly<Record<string, MessageKey>> = {
   active: "main.delete.reason.active",
   "unknown-state": "main.delete.reason.unsure",
   ambiguous: "main.delete.reason.ambiguous",
@@ -378,15 +378,15 @@ const REASON_KEYS: Readonly<Record<string, string>> = {
 };
 
 /** The text of a deletion failure; every text takes {name} and {code} (the reason itself). */
-export function deleteReasonKey(reason: string): string {
+export function deleteReasonKey(reason: string): MessageKey {
   if (Object.prototype.hasOwnProperty.call(REASON_KEYS, reason)) return REASON_KEYS[reason]!;
   return reason.startsWith("exit-") ? "main.delete.reason.refused" : "main.delete.reason.other";
 }
 
 export interface DeleteBar {
   count: MessageRef;
-  remove: { label: MessageRef; blocked: string | null; busy: boolean };
-  clearBlocked: string | null;
+  remove: { label: MessageRef; blocked: MessageKey | null; busy: boolean };
+  clearBlocked: MessageKey | null;
 }
 
 /** The bar above a selection, or nothing when no session is selected. */
@@ -394,7 +394,7 @@ export function deleteBar(selection: SelectionState, picked: number): DeleteBar 
   const deleting = selection.mode === "deleting";
   const count = deleting ? selection.ids.length : picked;
   if (count === 0) return null;
-  const blocked = deleting ? "main.delete.busy" : null;
+  const blocked: MessageKey | null = deleting ? "main.delete.busy" : null;
   return {
     count: { key: "main.delete.count", params: { count } },
     remove: {

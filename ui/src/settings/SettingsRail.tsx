@@ -33,15 +33,17 @@ export function SettingsRail({
   const actions = useActions();
   const tools = (
     <>
-      <div className="settings-rail__back">
-        <NavRow
-          label={lookupMessage("settings.back")}
-          icon={<Icon name="back" size={18} />}
-          hint={lookupMessage("settings.back.hint")}
-          compact={collapsed}
-          onClick={actions.closeSettings}
-        />
-      </div>
+      <ul className="settings-rail__back">
+        <li>
+          <NavRow
+            label={lookupMessage("settings.back")}
+            icon={<Icon name="back" size={18} />}
+            hint={lookupMessage("settings.back.hint")}
+            compact={collapsed}
+            onClick={actions.closeSettings}
+          />
+        </li>
+      </ul>
       <h2 className={collapsed ? "visually-hidden" : "settings-rail__title"}>
         {lookupMessage("settings.title")}
       </h2>

@@ -4,7 +4,7 @@ import { setLogSink } from "../messages/logger";
 import { createApp, type AppOptions } from "./app";
 import { operationState } from "./appState";
 import { createLoaderCache } from "./loader";
-import { IllegalMachineTransition } from "./store";
+import { IllegalTransition } from "./operation";
 import { agent, deferred, fakeApi, overview, settle } from "./testing";
 
 let logged: string[];
@@ -206,14 +206,9 @@ describe("operation runner", () => {
   });
 
   it.each([
-    ["an unreadable agent", "unreadable", null, "illegal operation transition: idle + connect"],
-    [
-      "an agent installing",
-      "connected",
-      "install",
-      "illegal operation transition: installing + connect",
-    ],
-    ["an unknown agent", null, null, "illegal operation transition: idle + connect"],
+    ["an unreadable agent", "unreadable", null, "illegal transition: idle + connect"],
+    ["an agent installing", "connected", "install", "illegal transition: installing + connect"],
+    ["an unknown agent", null, null, "illegal transition: idle + connect"],
   ] as const)(
     "refuses to connect %s without running anything",
     async (_n, connection, busy, message) => {
@@ -221,7 +216,7 @@ describe("operation runner", () => {
       const fake = await readyApp(agents);
       if (busy) void fake.actions.install("codex", () => undefined);
       await expect(fake.actions.connect("codex")).rejects.toThrow(message);
-      await expect(fake.actions.connect("codex")).rejects.toBeInstanceOf(IllegalMachineTransition);
+      await expect(fake.actions.connect("codex")).rejects.toBeInstanceOf(IllegalTransition);
       expect(fake.of("connect")).toHaveLength(0);
       expect(logged).toEqual([]);
     },

@@ -39,9 +39,9 @@ import {
   type SettingsSection,
 } from "./appState";
 import { dropCached, windowCache, type LoaderCache } from "./loader";
-import { allows, type StartEvent } from "./operation";
+import { allows, IllegalTransition, type StartEvent } from "./operation";
 import { createSpeedStore, type SpeedStore } from "./speed";
-import { createStore, IllegalMachineTransition, type Store } from "./store";
+import { createStore, type Store } from "./store";
 
 export type AppStore = Store<AppState, AppEvent>;
 
@@ -247,7 +247,7 @@ export function createApp(api: CliApi, options: AppOptions = {}): App {
     const state = store.getSnapshot();
     const found = readyOverview(state)?.agents.find((candidate) => candidate.id === agent);
     if (found === undefined || !allows(found.connection, event)) {
-      throw new IllegalMachineTransition("operation", operationState(state, agent), event);
+      throw new IllegalTransition(operationState(state, agent), event);
     }
     dispatch({ type: "operation", agent, event });
     try {

@@ -18,13 +18,13 @@ import { handleNavigation, parseNavigation } from "./navigation";
 import {
   AllowedActions,
   disconnectable,
+  IllegalTransition,
   operationTransition,
   type OperationEvent,
   type OperationState,
 } from "./operation";
 import { account, agent, overview } from "./testing";
 import { watchOnLoaded, watchRegistration } from "./watch";
-import { IllegalMachineTransition } from "./store";
 
 beforeEach(() => {
   vi.spyOn(console, "error").mockImplementation(() => undefined);
@@ -77,13 +77,12 @@ describe("operation machine", () => {
     } catch (error) {
       caught = error;
     }
-    expect(caught).toBeInstanceOf(IllegalMachineTransition);
+    expect(caught).toBeInstanceOf(IllegalTransition);
     expect(caught).toMatchObject({
-      name: "IllegalMachineTransition",
-      machine: "operation",
-      from: state,
+      name: "IllegalTransition",
+      state,
       event,
-      message: `illegal operation transition: ${state} + ${event}`,
+      message: `illegal transition: ${state} + ${event}`,
     });
   });
 
@@ -165,7 +164,7 @@ describe("app reducer", () => {
     state = appReducer(state, { type: "operation", agent: "a", event: "dismiss" });
     expect(state.operations).toEqual({});
     expect(() => appReducer(state, { type: "operation", agent: "a", event: "dismiss" })).toThrow(
-      "illegal operation transition: idle + dismiss",
+      "illegal transition: idle + dismiss",
     );
   });
 });

@@ -1,6 +1,7 @@
 // The state of one window: the overview, what is shown, the agents' operations and the toasts;
 // the reducer that moves it, and the pure selectors the views share.
 import type { Account, Agent, Overview, Recent } from "../client/records";
+import type { Toast } from "../messages/toast";
 import {
   allows,
   countsAsConnected,
@@ -27,14 +28,7 @@ export interface OperationEntry {
   from?: OperationState;
 }
 
-export interface Toast {
-  id: number;
-  tone: "success" | "warning";
-  message: string;
-  /** Stays until dismissed. */
-  lasting?: boolean;
-  action?: { label: string; run: () => void };
-}
+export type { Toast };
 
 export type NewToast = Omit<Toast, "id">;
 

@@ -11,6 +11,19 @@ export type StartEvent = "connect" | "disconnect" | "install" | "uninstall";
 export type RunningState = "connecting" | "disconnecting" | "installing" | "uninstalling";
 export type OperationState = "idle" | RunningState | "failed";
 
+/** What the operation machine, and the runner before it, raise for a refused event. */
+export class IllegalTransition extends Error {
+  readonly state: OperationState;
+  readonly event: OperationEvent;
+
+  constructor(state: OperationState, event: OperationEvent) {
+    super(`illegal transition: ${state} + ${event}`);
+    this.name = "IllegalTransition";
+    this.state = state;
+    this.event = event;
+  }
+}
+
 const to = (next: OperationState) => (): OperationState => next;
 
 const RUNNING = { succeeded: to("idle"), failed: to("failed") };
@@ -31,6 +44,7 @@ const operationMachine = machine<OperationState, { type: OperationEvent }, Opera
     uninstalling: RUNNING,
     failed: { dismiss: to("idle") },
   },
+  (state, event) => new IllegalTransition(state, event),
 );
 
 /** The running state each starting event leads to. */
@@ -41,7 +55,7 @@ export const RUNNING_STATE_OF: Record<StartEvent, RunningState> = {
   uninstall: "uninstalling",
 };
 
-/** The next state; an event the state refuses raises `IllegalMachineTransition`. */
+/** The next state; an event the state refuses raises `IllegalTransition`. */
 export function operationTransition(state: OperationState, event: OperationEvent): OperationState {
   return operationMachine(state, { type: event });
 }

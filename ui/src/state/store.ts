@@ -63,18 +63,23 @@ export type MachineTable<S, E extends { type: string }, M extends string> = {
   };
 };
 
-/** A reducer over a table of allowed (mode, event) pairs; anything else is one lookup that throws. */
+/**
+ * A reducer over a table of allowed (mode, event) pairs; anything else is one lookup that throws,
+ * by default an `IllegalMachineTransition` of the machine's name.
+ */
 export function machine<S, E extends { type: string }, M extends string>(
   name: string,
   modeOf: (state: S) => M,
   table: MachineTable<S, E, M>,
+  refuse: (mode: M, event: E["type"]) => Error = (mode, event) =>
+    new IllegalMachineTransition(name, mode, event),
 ): Reducer<S, E> {
   return (state, event) => {
     const mode = modeOf(state);
     const step = table[mode][event.type as E["type"]] as
       ((state: S, event: E) => S | null) | undefined;
     const next = step === undefined ? null : step(state, event);
-    if (next === null) throw new IllegalMachineTransition(name, mode, event.type);
+    if (next === null) throw refuse(mode, event.type);
     return next;
   };
 }

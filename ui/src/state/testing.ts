@@ -1,7 +1,14 @@
 // Test helpers for the state: a command-line client whose every call is a promise the test
 // settles, and small agent and overview records.
 import type { CliApi } from "../client/api";
-import type { Account, Agent, Overview, Session, SessionList } from "../client/records";
+import type {
+  Account,
+  Agent,
+  AgentConfig,
+  Overview,
+  Session,
+  SessionList,
+} from "../client/records";
 import { pageLanguage } from "../messages/language";
 import { createBridge } from "../platform/bridge";
 import { createFakeIpc } from "../platform/fakeIpc";
@@ -109,6 +116,23 @@ export function overview(fields: Partial<Overview> = {}): Overview {
     account: account(),
     gatewayHost: "gw.example",
     version: "1.0.0",
+    ...fields,
+  };
+}
+
+/** An agent's configuration: an intact file with nothing in it unless said otherwise. */
+export function agentConfig(fields: Partial<AgentConfig> = {}): AgentConfig {
+  return {
+    file: "/home/ann/.codex/config.toml",
+    state: "intact",
+    items: [],
+    ownedFiles: [],
+    kept: [],
+    backup: null,
+    outdated: null,
+    changes: [],
+    models: null,
+    fields: [],
     ...fields,
   };
 }

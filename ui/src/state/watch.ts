@@ -28,10 +28,13 @@ export function watchRegistration(
 
 /** Refreshes on every change signal unless the window's own calls explain it. */
 export function followChanges(
-  onChanged: (handler: () => void) => () => void,
+  onChanged: (handler: () => void, onError: (error: unknown) => void) => () => void,
   actions: Pick<Actions, "refreshAfterChange">,
 ): () => void {
-  return onChanged(() => void actions.refreshAfterChange());
+  return onChanged(
+    () => void actions.refreshAfterChange(),
+    (error) => logError("overview: listening for changes failed", error),
+  );
 }
 
 /** The main window's `onLoaded`: registers the overview's configuration files when their set changed. */

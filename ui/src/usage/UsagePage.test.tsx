@@ -26,13 +26,14 @@ describe("usage page", () => {
     expect(screen.getByRole("main", { name: "Usage" })).toBeInTheDocument();
     expect(screen.getByText("Unavailable right now")).toBeInTheDocument();
     expect(screen.getByText("Total cost of the current API key: $4.20")).toBeInTheDocument();
+    // The console is the shell's setting (the test shell's own).
     expect(screen.getByRole("link", { name: "Top up" })).toHaveAttribute(
       "href",
-      expect.stringMatching(/\/wallet$/),
+      "https://console.test/wallet",
     );
     expect(screen.getByRole("link", { name: "Open the console in the browser" })).toHaveAttribute(
       "href",
-      expect.stringMatching(/\/usage$/),
+      "https://console.test/usage",
     );
   });
 

@@ -8,9 +8,9 @@ import {
   PaneVersions,
   SignInPrompt,
 } from "../kit";
-import { consoleUrl } from "../platform/links";
 import { readyOverview, type AppState } from "../state/appState";
 import { useActions, useAppSelector } from "../state/bindings";
+import { useBridge } from "../state/page";
 import { usageView } from "./usageView";
 
 const TITLE_ID = "usage-title";
@@ -19,6 +19,7 @@ const accountOf = (state: AppState) => readyOverview(state)?.account ?? null;
 /** The main view "usage": the account's balance and the current key's spend. */
 export function UsagePage() {
   const actions = useActions();
+  const { consoleUrl } = useBridge();
   const view = usageView(useAppSelector(accountOf));
   return (
     <Pane
