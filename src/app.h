@@ -51,10 +51,6 @@ public:
   void manage(std::shared_ptr<Watch> watch);
   void manage(std::shared_ptr<Updater> updater);
 
-  // When set-up ran (nullopt before): the main page loads its overview from then on.
-  std::optional<Instant> set_up_at() const;
-  void mark_set_up(Instant at);
-
 private:
   Host &host_;
   Clock clock_;
@@ -63,7 +59,6 @@ private:
   std::shared_ptr<Popover> popover_;
   std::shared_ptr<Watch> watch_;
   std::shared_ptr<Updater> updater_;
-  std::optional<Instant> set_up_at_;
 };
 
 // The configuration and the front end's files the shell serves both windows from.
