@@ -10,7 +10,7 @@ APT_PACKAGES := cmake g++ make pkg-config git nodejs npm qt6-base-dev qt6-webeng
   qt6-webchannel-dev nlohmann-json3-dev libsodium-dev libarchive-dev libbrotli-dev brotli libgtest-dev \
   libgmock-dev libbenchmark-dev xvfb xauth minisign trayer xdotool x11-utils libxcb1-dev \
   clang-format fonts-wqy-microhei openssl clang-16 libclang-rt-16-dev g++-mingw-w64-x86-64-posix \
-  googletest wine wine64
+  googletest wine wine64 imagemagick
 
 # A Node.js installed from elsewhere carries npm without Debian's npm package.
 deps-system:
