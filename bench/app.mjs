@@ -515,9 +515,14 @@ async function startRounds() {
     }
     {
       const home = scratchFolder("yut-bench-home-");
-      cpSync(warm, home, { recursive: true });
+      // The files keep their times: the installation's stamp knows the program by its size and
+      // time, and a copy that lost them would be probed again as if it were new.
+      cpSync(warm, home, { recursive: true, preserveTimestamps: true });
       const profile = scratchFolder("yut-bench-profile-");
-      cpSync(warmProfile, profile, { recursive: true });
+      cpSync(warmProfile, profile, {
+        recursive: true,
+        preserveTimestamps: true,
+      });
       const app = await start(program, appEnv(home), profile);
       try {
         const page = await pageWhere(app.browser, label("main"));
