@@ -6,7 +6,9 @@
 //   - start to the agent list (a data folder used before, so warm), the memory of the whole
 //     process tree (PSS) and its idle CPU over 10 s with both pages loaded, beside a minimal Qt
 //     WebEngine window (bench/baseline_webview.cpp): its first paint, memory and idle CPU.
-// Usage: node bench/app.mjs <build folder> [--json] [--rounds=N] [--only=calls|start]
+//   - during a wait (the loading screen's spinner), the CPU of 10 s and a click's way to the page's
+//     handler, beside the minimal window showing a CSS spinner of the same size.
+// Usage: node bench/app.mjs <build folder> [--json] [--rounds=N] [--only=calls|start|wait]
 import { execFileSync, spawn } from "node:child_process";
 import {
   chmodSync,
@@ -19,6 +21,7 @@ import {
   readdirSync,
   rmSync,
   statSync,
+  writeFileSync,
 } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { createRequire } from "node:module";
@@ -177,11 +180,12 @@ async function start(
   program,
   env,
   profile = scratchFolder("yut-bench-profile-"),
+  programArgs = [],
 ) {
   const screen = await display();
   const port = await freePort();
   const started = Date.now();
-  const child = spawn(program, [], {
+  const child = spawn(program, programArgs, {
     env: {
       ...process.env,
       DISPLAY: screen.name,
@@ -210,9 +214,18 @@ async function start(
     child,
     browser,
     started,
+    display: screen.name,
     stderr: () => stderr,
+    // The DevTools client again, after a measure taken without it.
+    async reattach() {
+      this.browser = await puppeteer.connect({
+        browserURL: `http://127.0.0.1:${port}`,
+        defaultViewport: null,
+      });
+      return this.browser;
+    },
     async stop() {
-      await browser.disconnect().catch(() => {});
+      await this.browser.disconnect().catch(() => {});
       child.kill("SIGTERM");
       await sleep(300);
       child.kill("SIGKILL");
@@ -446,11 +459,26 @@ async function scriptsOf(page) {
 }
 let firstScreen;
 
-async function startRounds() {
-  const companion = existsSync(join(build, "resources/yut"))
+// The companion double the build ships, else the one the double's own build made.
+const doubleOfCompanion = () =>
+  existsSync(join(build, "resources/yut"))
     ? join(build, "resources/yut")
     : join(root, "tools/yut-sim/dist/yut-sim");
-  const program = installApp(companion);
+
+// Of interleaved rounds ({app: [...], baseline: [...]}): the median of a figure on one side, and
+// the median of the rounds' ratios of ours to the reference.
+const summaries = (results) => [
+  (side, key) => median(results[side].map((r) => r[key])),
+  (key) => median(results.app.map((r, i) => r[key] / results.baseline[i][key])),
+];
+
+const baselineEnv = (port) => ({
+  QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`,
+  ...(process.getuid?.() === 0 ? { QTWEBENGINE_DISABLE_SANDBOX: "1" } : {}),
+});
+
+async function startRounds() {
+  const program = installApp(doubleOfCompanion());
   const appEnv = (home) => (port) => ({
     YUT_HOME: home,
     YUT_DEVTOOLS_PORT: String(port),
@@ -468,10 +496,6 @@ async function startRounds() {
     await sleep(1500);
     await app.stop();
   }
-  const baselineEnv = (port) => ({
-    QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`,
-    ...(process.getuid?.() === 0 ? { QTWEBENGINE_DISABLE_SANDBOX: "1" } : {}),
-  });
   const results = { app: [], baseline: [] };
   for (let r = 0; r < rounds; r++) {
     {
@@ -491,9 +515,14 @@ async function startRounds() {
     }
     {
       const home = scratchFolder("yut-bench-home-");
-      cpSync(warm, home, { recursive: true });
+      // The files keep their times: the installation's stamp knows the program by its size and
+      // time, and a copy that lost them would be probed again as if it were new.
+      cpSync(warm, home, { recursive: true, preserveTimestamps: true });
       const profile = scratchFolder("yut-bench-profile-");
-      cpSync(warmProfile, profile, { recursive: true });
+      cpSync(warmProfile, profile, {
+        recursive: true,
+        preserveTimestamps: true,
+      });
       const app = await start(program, appEnv(home), profile);
       try {
         const page = await pageWhere(app.browser, label("main"));
@@ -516,9 +545,7 @@ async function startRounds() {
       `start-up round ${r + 1}/${rounds}: ${JSON.stringify(results.app.at(-1))}`,
     );
   }
-  const of = (side, key) => median(results[side].map((r) => r[key]));
-  const ratioOf = (key) =>
-    median(results.app.map((r, i) => r[key] / results.baseline[i][key]));
+  const [of, ratioOf] = summaries(results);
   return [
     row(
       "start to the agent list (warm)",
@@ -561,6 +588,149 @@ async function startRounds() {
   ];
 }
 
+// ---- A wait: a spinner turning, and a click during it, with the companion double ----
+
+// The main window's loading screen while "desktop overview" stays silent (a data folder never used,
+// so no remembered overview to show), beside the minimal window showing the kit's own spinner at
+// the same size.
+const waitSpinner = ".screen__waiting .spinner";
+const clicks = 9;
+
+function spinnerPage() {
+  const rules = readFileSync(
+    join(root, "ui/src/styles/kit/spinner.css"),
+    "utf8",
+  );
+  const file = join(scratchFolder("yut-bench-spinner-"), "spinner.html");
+  writeFileSync(
+    file,
+    "<!doctype html><html><head><title>baseline</title><style>" +
+      "* { box-sizing: border-box; } body { margin: 0; height: 100vh; display: flex; " +
+      "align-items: center; justify-content: center; color: #6b7280; }\n" +
+      `${rules}</style></head><body><span class="spinner spinner--large"></span></body></html>`,
+  );
+  return file;
+}
+
+// On one program showing its spinner: the CPU of the process tree over 10 s (without the DevTools
+// client), then real clicks on the X server and the time each takes to reach the page's handler.
+async function duringTheWait(app, findPage, spinner) {
+  let page = await pageWhere(app.browser, findPage);
+  await page.waitForFunction(
+    (selector) => document.querySelector(selector)?.offsetWidth > 0,
+    { timeout: 60000 },
+    spinner,
+  );
+  const { size, x, y } = await page.evaluate((selector) => {
+    window.__handled = [];
+    document.addEventListener(
+      "click",
+      () => window.__handled.push(performance.timeOrigin + performance.now()),
+      true,
+    );
+    // Below the spinner, away from a title bar that moves the window.
+    return {
+      size: document.querySelector(selector).offsetWidth,
+      x: Math.round(screenX + innerWidth / 2),
+      y: Math.round(screenY + innerHeight * 0.75),
+    };
+  }, spinner);
+  await app.browser.disconnect();
+  await sleep(1000);
+  const before = cpuByThread(tree(app.child.pid));
+  await sleep(idleMs);
+  const cpuMs = cpuBetween(before, cpuByThread(tree(app.child.pid)));
+
+  const x11 = { env: { ...process.env, DISPLAY: app.display } };
+  execFileSync("xdotool", ["mousemove", "--sync", String(x), String(y)], x11);
+  const sent = [];
+  for (let i = 0; i < clicks; i++) {
+    sent.push(performance.timeOrigin + performance.now());
+    execFileSync("xdotool", ["click", "1"], x11);
+    await sleep(250);
+  }
+  page = await pageWhere(await app.reattach(), findPage);
+  const handled = await page.waitForFunction(
+    (count) => window.__handled.length >= count && window.__handled,
+    { timeout: 60000 },
+    clicks,
+  );
+  const clickMs = (await handled.jsonValue()).map((at, i) => at - sent[i]);
+  const waiting = await page.evaluate(
+    (selector) => document.querySelector(selector) !== null,
+    spinner,
+  );
+  if (!waiting) throw new Error("the wait ended before its measure did");
+  return { cpuMs, clickMs: median(clickMs), spinnerPx: size };
+}
+
+async function waitRounds() {
+  const program = installApp(doubleOfCompanion());
+  const page = spinnerPage();
+  const results = { app: [], baseline: [] };
+  for (let r = 0; r < rounds; r++) {
+    const base = await start(
+      join(build, "yut-bench-baseline"),
+      baselineEnv,
+      undefined,
+      [page],
+    );
+    try {
+      results.baseline.push(
+        await duringTheWait(
+          base,
+          (p) => p.evaluate(() => document.title === "baseline"),
+          ".spinner",
+        ),
+      );
+    } finally {
+      await base.stop();
+    }
+    const home = scratchFolder("yut-bench-home-");
+    const app = await start(program, (port) => ({
+      YUT_HOME: home,
+      YUT_DEVTOOLS_PORT: String(port),
+      YUT_LANG: "en",
+      YUT_SIM_FAULT: "stall:60",
+      YUT_SIM_FAULT_COMMAND: "desktop overview",
+    }));
+    try {
+      results.app.push(await duringTheWait(app, label("main"), waitSpinner));
+    } finally {
+      await app.stop();
+    }
+    log(
+      `wait round ${r + 1}/${rounds}: ${JSON.stringify({ baseline: results.baseline.at(-1), app: results.app.at(-1) })}`,
+    );
+  }
+  const [of, ratioOf] = summaries(results);
+  const [ours, reference] = [
+    of("app", "spinnerPx"),
+    of("baseline", "spinnerPx"),
+  ];
+  if (ours !== reference)
+    throw new Error(`the spinners differ: ${ours} against ${reference} px`);
+  return [
+    row(
+      "CPU, 10 s with a spinner turning",
+      "the minimal window with a CSS spinner of the same size",
+      "ms",
+      [of("baseline", "cpuMs"), of("app", "cpuMs")],
+      ratioOf("cpuMs"),
+      rounds,
+    ),
+    row(
+      "click during a wait to the page's handler",
+      "the minimal window, the same click",
+      "ms",
+      [of("baseline", "clickMs"), of("app", "clickMs")],
+      ratioOf("clickMs"),
+      rounds,
+      { clicksPerRound: clicks },
+    ),
+  ];
+}
+
 for (const program of [
   "yut-desktop",
   "yut-bench-baseline",
@@ -573,10 +743,14 @@ for (const program of [
 }
 try {
   const only = args.find((a) => a.startsWith("--only="))?.slice(7);
-  const rows = [
-    ...(only === "start" ? [] : await pageCalls()),
-    ...(only === "calls" ? [] : await startRounds()),
-  ];
+  const rows = [];
+  for (const [part, measure] of [
+    ["calls", pageCalls],
+    ["start", startRounds],
+    ["wait", waitRounds],
+  ]) {
+    if (only === undefined || only === part) rows.push(...(await measure()));
+  }
   for (const r of rows) {
     if (json) console.log(JSON.stringify(r));
     else

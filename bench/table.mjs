@@ -23,6 +23,8 @@ const goals = [
   [/^start to the agent list/, "≤ 1.2"],
   [/^memory/, "≤ +25 MiB"],
   [/^idle CPU/, "≤ 1.5"],
+  [/^CPU, 10 s with a spinner/, "≤ 1.5"],
+  [/^click during a wait/, "< 50 ms"],
 ];
 
 const load = () =>

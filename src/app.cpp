@@ -45,16 +45,6 @@ void App::manage(std::shared_ptr<Updater> updater) {
   updater_ = std::move(updater);
 }
 
-std::optional<Instant> App::set_up_at() const {
-  std::lock_guard lock(mutex_);
-  return set_up_at_;
-}
-
-void App::mark_set_up(Instant at) {
-  std::lock_guard lock(mutex_);
-  set_up_at_ = at;
-}
-
 AreaState App::notification_area() const {
   std::lock_guard lock(mutex_);
   return notification_area_;
@@ -170,7 +160,6 @@ Result<void> setup_app(App &app, const std::optional<std::filesystem::path> &hom
   } else {
     log_fail("watch.start", watch.error());
   }
-  app.mark_set_up(app.now());
 
   if (auto built = build_tray(app.host(), choose_tray_language()); !built) {
     return built;
@@ -198,11 +187,7 @@ bool handle_window_event(App &app, std::string_view window, WindowEvent event) {
     }
     return main;
   case WindowEvent::Focused:
-    // The main page loads its overview as the application starts, so the focus the main window
-    // gains as it first shows asks for nothing that load does not bring: within the focus rule's
-    // quiet period of set-up, a focus sends no change signal (which would run a second overview
-    // on every start).
-    if (main && focus_refresh_due(app.set_up_at(), app.now())) {
+    if (main) {
       if (auto watch = app.watch()) {
         refresh_on_focus(*watch);
       }

@@ -52,10 +52,6 @@ public:
   void manage(std::shared_ptr<Watch> watch);
   void manage(std::shared_ptr<Updater> updater);
 
-  // When set-up ran (nullopt before): the main page loads its overview from then on.
-  std::optional<Instant> set_up_at() const;
-  void mark_set_up(Instant at);
-
   // What is known of the desktop's notification area; Present until set-up finds none.
   AreaState notification_area() const;
   void set_notification_area(AreaState state);
@@ -68,7 +64,6 @@ private:
   std::shared_ptr<Popover> popover_;
   std::shared_ptr<Watch> watch_;
   std::shared_ptr<Updater> updater_;
-  std::optional<Instant> set_up_at_;
   AreaState notification_area_ = AreaState::Present;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "pool.h"
 #include "qt_host.h"
+#include "scene_graph.h"
 #include "update/updater.h"
 #include "update_build.h"
 #include "web_page.h"
@@ -99,6 +100,7 @@ void start_updater(App &app, const AppConfig &config, const std::filesystem::pat
   QApplication::setApplicationVersion(QString::fromStdString(context.config->product.version));
   QApplication::setQuitOnLastWindowClosed(false);
   g_building = false;
+  const RendererChoice renderer = choose_scene_graph();
 
   auto host = std::make_unique<QtHost>(context);
   App app(*host);
@@ -111,6 +113,7 @@ void start_updater(App &app, const AppConfig &config, const std::filesystem::pat
     if (auto done = setup_app(app, home_dir(), resources); !done) {
       fatal(done.error());
     }
+    log_scene_graph(renderer);
     if (resources) {
       start_updater(app, *context.config, *resources);
     }

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWindow>
+#include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,8 @@ QString read_resource(const QString &name) {
   }
   return QString::fromUtf8(file.readAll());
 }
+
+constexpr std::chrono::milliseconds kHiddenLoadDelay{1000};
 
 bool on_main_thread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
 
@@ -123,7 +126,9 @@ void QtHost::create_windows(App &app) {
       hidden.push_back(window);
     }
   }
-  // Hidden windows load once the first visible page has, so they do not slow its first paint.
+  // Hidden windows load a while after the first visible page has: the pages share one renderer
+  // thread, and a hidden page loading beside the first screen's render held the agent list back
+  // by a fifth on a two-core machine. A hidden window shown before then loads as it shows.
   auto load_hidden = [hidden] {
     for (const auto &window : hidden) {
       if (window) {
@@ -138,7 +143,7 @@ void QtHost::create_windows(App &app) {
   auto once = std::make_shared<QMetaObject::Connection>();
   *once = connect(first->page(), &QWebEnginePage::loadFinished, this, [once, load_hidden](bool) {
     QObject::disconnect(*once);
-    load_hidden();
+    QTimer::singleShot(kHiddenLoadDelay, load_hidden);
   });
 }
 

@@ -115,6 +115,10 @@ ShellWindow::~ShellWindow() {
 }
 
 void ShellWindow::load() {
+  if (loaded_) {
+    return;
+  }
+  loaded_ = true;
   page_->load(QUrl(QString::fromUtf8(kAppOrigin.data(), static_cast<qsizetype>(kAppOrigin.size())) +
                    "/index.html"));
 }
@@ -128,11 +132,13 @@ bool ShellWindow::event(QEvent *event) {
   return QWidget::event(event);
 }
 
-// Before each mapping: the window system may have reset the property since the last one.
+// Before each mapping: the window system may have reset the property since the last one. A
+// window shown before its page was asked for loads it now.
 void ShellWindow::showEvent(QShowEvent *event) {
   if (all_workspaces_) {
     show_on_all_workspaces(*this);
   }
+  load();
   QWidget::showEvent(event);
 }
 

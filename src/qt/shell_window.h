@@ -24,6 +24,7 @@ public:
   const QString &label() const { return label_; }
   Bridge *bridge() const { return bridge_; }
   Page *page() const { return page_; }
+  // Loads the start page, once; later loads are the page's own.
   void load();
 
 signals:
@@ -42,6 +43,7 @@ private:
   Page *page_ = nullptr;
   Bridge *bridge_ = nullptr;
   bool all_workspaces_ = false;
+  bool loaded_ = false;
 };
 
 } // namespace yut

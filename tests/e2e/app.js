@@ -231,6 +231,42 @@ export function xdotool(app, ...args) {
     .trim();
 }
 
+// What the X server shows in `rect` ({x, y, width, height}), read from its root window (ImageMagick's
+// import): the number of distinct colours there. A window that painted nothing shows one.
+export function coloursOnScreen(app, rect) {
+  const ppm = execFileSync("import", ["-window", "root", "-depth", "8", "ppm:-"], {
+    env: { ...process.env, DISPLAY: app.display },
+    maxBuffer: 64 << 20,
+  });
+  // "P6", width, height, maximum, each ended by one white-space byte, then RGB bytes.
+  const header = ppm
+    .subarray(0, 64)
+    .toString("latin1")
+    .match(/^P6\s+(\d+)\s+(\d+)\s+(\d+)\s/);
+  if (!header || header[3] !== "255") throw new Error("import gave no 8-bit PPM");
+  const [width, height] = [Number(header[1]), Number(header[2])];
+  const pixels = ppm.subarray(header[0].length);
+  const colours = new Set();
+  const x0 = Math.max(0, rect.x);
+  const y0 = Math.max(0, rect.y);
+  for (let y = y0; y < Math.min(height, rect.y + rect.height); y++) {
+    for (let x = x0; x < Math.min(width, rect.x + rect.width); x++) {
+      const at = (y * width + x) * 3;
+      colours.add((pixels[at] << 16) | (pixels[at + 1] << 8) | pixels[at + 2]);
+    }
+  }
+  return colours.size;
+}
+
+// A page's window on the screen, as the page sees it.
+export const windowRect = (page) =>
+  page.evaluate(() => ({
+    x: window.screenX,
+    y: window.screenY,
+    width: window.outerWidth,
+    height: window.outerHeight,
+  }));
+
 // The tray icon's window: the small top-level window named "YUT" embedded in the tray.
 export function trayIcon(app) {
   const ids = xdotool(app, "search", "--name", "").split("\n").filter(Boolean);

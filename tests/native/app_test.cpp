@@ -112,20 +112,15 @@ TEST_F(SetUpStep, WatchingThatCannotStartIsLoggedOnce) {
   EXPECT_TRUE(host.emissions().empty());
 }
 
-// The main page loads its overview as the application starts; the main window's focus as it first
-// shows must not run a second one. A focus once the focus rule's quiet period has passed since
-// set-up sends its change signal as always.
-TEST_F(SetUpStep, AFocusThatComesWithTheStartSendsNoChangeSignal) {
-  Instant now = Instant{} + 1h;
-  App clocked(host, [&] { return now; });
-  ASSERT_TRUE(setup_app(clocked, std::nullopt, root / "exe"));
+// The first focus always sends one, even the one the main window gains as the application starts;
+// the next within three seconds sends nothing.
+TEST_F(SetUpStep, TheFirstFocusSendsAChangeSignalAsTheApplicationStarts) {
+  ASSERT_TRUE(setup_app(app, std::nullopt, root / "exe"));
   host.add_window("main");
-  now += 2900ms;
-  handle_window_event(clocked, "main", WindowEvent::Focused);
-  EXPECT_FALSE(host.wait_for(1, "yut://changed", 700ms));
-  now += 100ms;
-  handle_window_event(clocked, "main", WindowEvent::Focused);
+  handle_window_event(app, "main", WindowEvent::Focused);
   EXPECT_TRUE(host.wait_for(1, "yut://changed", 5s));
+  handle_window_event(app, "main", WindowEvent::Focused);
+  EXPECT_FALSE(host.wait_for(2, "yut://changed", 700ms));
 }
 
 // Without a notification area the tray icon cannot be reached: once none has come in the wait
