@@ -88,7 +88,7 @@ test-windows: format-check-native windows-deps
 	  status=$$?; $(WINE_ENV) $$(dirname $(WINE64))/wineserver -k; exit $$status
 
 # Script outside ui/ (the double, the end-to-end tests, the page bridge) uses the same formatter.
-SCRIPTS := tools/yut-sim/src tools/yut-sim/tests tests/e2e/*.js bench/*.mjs src/qt/shim.js
+SCRIPTS := tools/yut-sim/src tools/yut-sim/tests tests/e2e/*.js bench/*.mjs bench/react-page src/qt/shim.js
 test-ui: deps-node
 	cd ui && npm run typecheck && npm run lint && npm run format:check && npm test
 	ui/node_modules/.bin/prettier --check $(SCRIPTS)

@@ -5,7 +5,9 @@
 //   - "yut_stream" lines reaching a page listener beside the same output through one "yut" call;
 //   - start to the agent list (a data folder used before, so warm), the memory of the whole
 //     process tree (PSS) and its idle CPU over 10 s with both pages loaded, beside a minimal Qt
-//     WebEngine window (bench/baseline_webview.cpp): its first paint, memory and idle CPU.
+//     WebEngine window (bench/baseline_webview.cpp): its first paint, memory and idle CPU. The
+//     same window showing the least React page (bench/react-page) gives the floor that the
+//     front end's framework alone sets: its list's time and memory beside the empty page's.
 //   - during a wait (the loading screen's spinner), the CPU of 10 s and a click's way to the page's
 //     handler, beside the minimal window showing a CSS spinner of the same size.
 // Usage: node bench/app.mjs <build folder> [--json] [--rounds=N] [--only=calls|start|wait]
@@ -28,7 +30,7 @@ import { createRequire } from "node:module";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { basename, join, resolve, dirname } from "node:path";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const require = createRequire(join(root, "tests/e2e/package.json"));
@@ -472,10 +474,53 @@ const summaries = (results) => [
   (key) => median(results.app.map((r, i) => r[key] / results.baseline[i][key])),
 ];
 
+// The least React page, built once per run with the front end's own Vite and React.
+async function reactPage() {
+  const ui = createRequire(join(root, "ui/package.json"));
+  const { build: viteBuild } = await import(
+    pathToFileURL(ui.resolve("vite")).href
+  );
+  const outDir = scratchFolder("yut-bench-react-page-");
+  await viteBuild({
+    root: join(root, "bench/react-page"),
+    base: "./",
+    logLevel: "silent",
+    configFile: false,
+    resolve: {
+      alias: {
+        "react-dom/client": ui.resolve("react-dom/client"),
+        react: ui.resolve("react"),
+      },
+    },
+    build: { outDir, target: "chrome102", modulePreload: { polyfill: false } },
+  });
+  return join(outDir, "index.html");
+}
+
 const baselineEnv = (port) => ({
   QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`,
   ...(process.getuid?.() === 0 ? { QTWEBENGINE_DISABLE_SANDBOX: "1" } : {}),
 });
+
+// The minimal window showing the page of `pageArgs` (none: the empty page): the time from its
+// start until `until` resolves in the page, then its memory and idle CPU.
+async function baselineStart(pageArgs, until) {
+  const base = await start(
+    join(build, "yut-bench-baseline"),
+    baselineEnv,
+    undefined,
+    pageArgs,
+  );
+  try {
+    const page = await pageWhere(base.browser, (p) =>
+      p.evaluate(() => document.title === "baseline"),
+    );
+    const at = await page.evaluate(until);
+    return { startMs: at - base.started, ...(await settleAndWatch(base)) };
+  } finally {
+    await base.stop();
+  }
+}
 
 async function startRounds() {
   const program = installApp(doubleOfCompanion());
@@ -496,23 +541,11 @@ async function startRounds() {
     await sleep(1500);
     await app.stop();
   }
-  const results = { app: [], baseline: [] };
+  const floorPage = await reactPage();
+  const results = { app: [], baseline: [], floor: [] };
   for (let r = 0; r < rounds; r++) {
-    {
-      const base = await start(join(build, "yut-bench-baseline"), baselineEnv);
-      try {
-        const page = await pageWhere(base.browser, (p) =>
-          p.evaluate(() => document.title === "baseline"),
-        );
-        const painted = await page.evaluate(firstPaint);
-        results.baseline.push({
-          startMs: painted - base.started,
-          ...(await settleAndWatch(base)),
-        });
-      } finally {
-        await base.stop();
-      }
-    }
+    results.floor.push(await baselineStart([floorPage], agentsShown));
+    results.baseline.push(await baselineStart([], firstPaint));
     {
       const home = scratchFolder("yut-bench-home-");
       // The files keep their times: the installation's stamp knows the program by its size and
@@ -542,7 +575,7 @@ async function startRounds() {
       }
     }
     log(
-      `start-up round ${r + 1}/${rounds}: ${JSON.stringify(results.app.at(-1))}`,
+      `start-up round ${r + 1}/${rounds}: ${JSON.stringify({ app: results.app.at(-1), reactPage: results.floor.at(-1) })}`,
     );
   }
   const [of, ratioOf] = summaries(results);
@@ -555,6 +588,15 @@ async function startRounds() {
       ratioOf("startMs"),
       rounds,
       {
+        reactPage: {
+          startMs: of("floor", "startMs"),
+          ratio: median(
+            results.floor.map(
+              (f, i) => f.startMs / results.baseline[i].startMs,
+            ),
+          ),
+          differenceMiB: of("floor", "pssMiB") - of("baseline", "pssMiB"),
+        },
         firstPaintMs: of("app", "paintMs"),
         overviewRunsAtStart: of("app", "overviewRuns"),
         firstScreenScript: firstScreen,

@@ -84,6 +84,14 @@ if (start) {
     `\nfirst paint ${start.firstPaintMs.toFixed(0)} ms after start; ` +
       `"desktop overview" runs in the first seconds: ${start.overviewRunsAtStart}`,
   );
+  const floor = start.reactPage;
+  if (floor) {
+    console.log(
+      `the least React page in the minimal window shows its list ${floor.startMs.toFixed(0)} ms ` +
+        `after start, ${floor.ratio.toFixed(2)} times the empty page's first paint, ` +
+        `with ${floor.differenceMiB >= 0 ? "+" : ""}${floor.differenceMiB.toFixed(1)} MiB`,
+    );
+  }
   const script = start.firstScreenScript;
   if (script) {
     console.log(
