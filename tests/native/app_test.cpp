@@ -197,7 +197,15 @@ TEST_F(SetUpStep, AMainWindowClosedInTheWaitQuitsOnceNoAreaCame) {
   host.run_later_work();
   EXPECT_EQ(host.exit_code(), 0);
   ASSERT_EQ(log.records("app.quit").size(), 1u);
-  EXPECT_EQ(log.records().front()["what"], "tray.area"); // why comes first
+  // Why comes first. The installation check set-up started runs on a worker and may log between
+  // them, so only the order of these two counts.
+  std::vector<std::string> order;
+  for (const auto &record : log.records()) {
+    if (record["what"] == "tray.area" || record["what"] == "app.quit") {
+      order.push_back(record["what"].get<std::string>());
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"tray.area", "app.quit"}));
 }
 
 TEST(WindowEvents, CloseFocusAndBlurRules) {
