@@ -107,6 +107,33 @@ describe("start of the page", () => {
     expect(logged).toEqual(expect.arrayContaining(expected));
   });
 
+  it("renders the window's view only once the first screen's faces have loaded", async () => {
+    document.body.innerHTML = '<div id="root"></div>';
+    let loaded = () => undefined as void;
+    const face = {
+      family: '"Plus Jakarta Sans"',
+      weight: "400 800",
+      load: () => new Promise((done) => (loaded = () => done(face))),
+    };
+    Object.defineProperty(document, "fonts", { value: new Set([face]), configurable: true });
+    try {
+      const { bridge } = bridgeFor("main");
+      await act(async () => {
+        startPage(bridge, english);
+        await settle();
+      });
+      const root = document.getElementById("root")!;
+      expect(root.childElementCount).toBe(0);
+      await act(async () => {
+        loaded();
+        await settle();
+      });
+      expect(root.childElementCount).toBeGreaterThan(0);
+    } finally {
+      Reflect.deleteProperty(document, "fonts");
+    }
+  });
+
   it("the popover does not refresh while its document lacks the focus", async () => {
     document.body.innerHTML = '<div id="root"></div>';
     vi.spyOn(document, "hasFocus").mockReturnValue(false);

@@ -1,6 +1,7 @@
 // What runs first in either window: the bridge to the shell and the page's language, which window
 // it is, the document's markers, the logger, the theme, the window's application and its events,
-// then the window's root view, handed the bridge, the language and the application.
+// then the window's root view, handed the bridge, the language and the application, once the
+// shipped faces its first screen draws with have loaded.
 import { lazy, StrictMode, Suspense } from "react";
 import { createRoot } from "react-dom/client";
 import { pageLanguage, type PageLanguage } from "../messages/language";
@@ -19,6 +20,7 @@ import { createUpdateController } from "../state/update";
 import { followChanges, watchRegistration } from "../state/watch";
 import { MainApp } from "./MainApp";
 import { PageRoot } from "./PageRoot";
+import { firstScreenFaces } from "./fonts";
 import { linkOpener } from "./openLink";
 import { installScrollMarker } from "./scrollMarker";
 import { watchTheme } from "./theme";
@@ -105,24 +107,28 @@ export function startPage(
   if (root === null) throw new Error("index.html has no #root");
   doc.documentElement.lang = language.language;
 
-  createRoot(root).render(
-    <StrictMode>
-      <PageRoot
-        page={{ bridge, language, updates }}
-        app={app}
-        openLink={linkOpener(bridge.openUrl)}
-      >
-        {popover ? (
-          <ViewBoundary area="popover" className="popover">
-            <Suspense fallback={null}>
-              <PopoverApp />
-            </Suspense>
-          </ViewBoundary>
-        ) : (
-          <MainApp signOutRun={signOutRun} />
-        )}
-      </PageRoot>
-    </StrictMode>,
-  );
+  const render = () =>
+    createRoot(root).render(
+      <StrictMode>
+        <PageRoot
+          page={{ bridge, language, updates }}
+          app={app}
+          openLink={linkOpener(bridge.openUrl)}
+        >
+          {popover ? (
+            <ViewBoundary area="popover" className="popover">
+              <Suspense fallback={null}>
+                <PopoverApp />
+              </Suspense>
+            </ViewBoundary>
+          ) : (
+            <MainApp signOutRun={signOutRun} />
+          )}
+        </PageRoot>
+      </StrictMode>,
+    );
+  const faces = firstScreenFaces(doc, popover);
+  if (faces === undefined) render();
+  else void faces.then(render);
   return { app, popover };
 }
