@@ -138,7 +138,12 @@ TEST_F(Signatures, RefusesEachMismatch) {
   const auto by_other = verify(key_, kit::sign(other_, package_, "version:1.2.3"));
   ASSERT_FALSE(by_other);
   EXPECT_THAT(by_other.error(), HasSubstr("signed with another key"));
-  EXPECT_THAT(by_other.error(), HasSubstr(kit::read_file(key_.public_file).substr(39, 16)));
+  // The key file's first line ends in the key id, written without leading zeros.
+  const std::string key_file = kit::read_file(key_.public_file);
+  const std::string first_line = key_file.substr(0, key_file.find('\n'));
+  std::string key_id = first_line.substr(first_line.rfind(' ') + 1);
+  key_id.insert(0, 16 - key_id.size(), '0');
+  EXPECT_THAT(by_other.error(), HasSubstr("this build trusts " + key_id + ")"));
 
   const auto comment = verify(key_, altered, "1.2.4");
   ASSERT_FALSE(comment);
