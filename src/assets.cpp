@@ -6,16 +6,11 @@
 
 #include <brotli/decode.h>
 
+#include "text.h"
+
 namespace yut {
 
 namespace {
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::ranges::transform(out, out.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 std::string escape_attribute(std::string_view text) {
   std::string out;
@@ -102,7 +97,7 @@ std::string_view content_type(std::string_view path) {
       {".txt", "text/plain;charset=utf-8"},
       {".wasm", "application/wasm"},
   };
-  const std::string name = lower(path);
+  const std::string name = ascii_lower(path);
   for (const auto &[extension, type] : kTypes) {
     if (name.ends_with(extension)) {
       return type;
@@ -114,7 +109,7 @@ std::string_view content_type(std::string_view path) {
 std::string inject_csp(std::string_view html, std::string_view csp) {
   const std::string meta =
       R"(<meta http-equiv="Content-Security-Policy" content=")" + escape_attribute(csp) + "\">";
-  const std::string lowered = lower(html);
+  const std::string lowered = ascii_lower(html);
   std::size_t head = lowered.find("<head");
   while (head != std::string::npos) {
     const char after = head + 5 < lowered.size() ? lowered[head + 5] : '\0';

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "text.h"
+
 namespace yut {
 
 Result<std::optional<std::string>> devtools_listen_address(const char *port) {
@@ -34,9 +36,8 @@ std::string without_remote_debugging(std::string_view flags) {
       continue;
     }
     // Chromium takes a switch after one dash or two, in any case on some systems.
-    std::string name(token.substr(std::min(token.find_first_not_of('-'), token.size())));
-    std::ranges::transform(name, name.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string name =
+        ascii_lower(token.substr(std::min(token.find_first_not_of('-'), token.size())));
     if (token.starts_with('-') && name.starts_with("remote-debugging")) {
       continue;
     }

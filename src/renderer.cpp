@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+
+#include "text.h"
 
 namespace yut {
 
@@ -13,9 +14,7 @@ constexpr std::array<std::string_view, 4> kSoftwareRenderers = {"llvmpipe", "sof
                                                                 "software rasterizer"};
 
 bool drawn_by_processor(std::string_view gl_renderer) {
-  std::string lower(gl_renderer);
-  std::ranges::transform(lower, lower.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = ascii_lower(gl_renderer);
   return std::ranges::any_of(kSoftwareRenderers,
                              [&](std::string_view name) { return lower.find(name) != lower.npos; });
 }

@@ -38,6 +38,9 @@ std::string_view utf8_tail(std::string_view text, std::size_t count);
 // U+3000 and the rest) at either end. Bytes that are not valid UTF-8 are never trimmed.
 std::string_view trim_white_space(std::string_view text);
 
+// `text` with its ASCII capitals in lower case, every other byte as it was.
+std::string ascii_lower(std::string_view text);
+
 // A path as messages and log details show it: its UTF-8 form, with whatever is not valid text
 // (bytes on POSIX, lone surrogates on Windows) as U+FFFD.
 std::string display_path(const std::filesystem::path &path);

@@ -1,7 +1,6 @@
 #include "tray.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 #include "log.h"
@@ -12,9 +11,7 @@
 namespace yut {
 
 bool is_chinese_tag(std::string_view tag) {
-  std::string lower(trim_white_space(tag));
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = ascii_lower(trim_white_space(tag));
   if (lower == "zh") {
     return true;
   }
