@@ -249,6 +249,10 @@ async function pageWhere(browser, test) {
 const label = (name) => (page) =>
   page.evaluate(() => window.__YUT_IPC__?.label).then((l) => l === name);
 
+// The minimal window's page: every page it shows is titled so.
+const baselinePage = (page) =>
+  page.evaluate(() => document.title === "baseline");
+
 // ---- The page's calls and streams, with a trivial companion ----
 
 async function pageCalls() {
@@ -512,9 +516,7 @@ async function baselineStart(pageArgs, until) {
     pageArgs,
   );
   try {
-    const page = await pageWhere(base.browser, (p) =>
-      p.evaluate(() => document.title === "baseline"),
-    );
+    const page = await pageWhere(base.browser, baselinePage);
     const at = await page.evaluate(until);
     return { startMs: at - base.started, ...(await settleAndWatch(base)) };
   } finally {
@@ -719,11 +721,7 @@ async function waitRounds() {
     );
     try {
       results.baseline.push(
-        await duringTheWait(
-          base,
-          (p) => p.evaluate(() => document.title === "baseline"),
-          ".spinner",
-        ),
+        await duringTheWait(base, baselinePage, ".spinner"),
       );
     } finally {
       await base.stop();
